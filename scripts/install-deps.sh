@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-dev
   libgmp-dev libmpfr-dev libcairo2-dev libbenchmark-dev clang libclang-rt-dev
-  tmux python3 file)
+  tmux python3 file dpkg-dev groff-base mandoc man-db)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <list>
+
+#include "platform/drives.h"
+#include "platform/printer_ports.h"
+#include "services/channels/channel.h"
+#include "services/channels/printers.h"
 #include "services/values/text.h"
 
 namespace cassette {
 
 class Console;
-class Drives;
-class PrinterPorts;
 
 // Numbered channels 1 to 127 on disk files and devices, and the printer
 // channel, always open for output on printer 1.
@@ -23,12 +27,34 @@ class Channels {
   Text read_text_field(int n);
   void close_channel(int n);
   // At every end of the run, most recently opened first; a failure here is
-  // not reported again.
+  // not reported again, and the channels after it are still closed.
   void close_all_channels();
 
   void printer_write(const Text& text);
   void printer_end_line();
   void printer_tab_to(int n);
+
+  // Passes on the printer bytes that the host holds back, raising the error
+  // of a port that fails. Before every wait for a key, every pause and at
+  // every end.
+  void flush_printers();
+
+ private:
+  using ChannelList = std::list<Channel>;
+
+  void open(int n, const Text& name, Direction direction);
+  void create_file(Channel& channel);
+  void open_file(Channel& channel);
+  ChannelList::iterator find(int n);
+  // Raises a failure to write; after "Disk full" the file is closed and the
+  // channel gone first.
+  [[noreturn]] void fail_write(ChannelList::iterator channel, DriveStatus status);
+
+  Drives& drives_;
+  Console& console_;
+  Printers printers_;
+  // The most recently opened first.
+  ChannelList open_;
 };
 
 }  // namespace cassette

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -32,6 +34,25 @@ class Console {
   void beep();
   // The next key as a text of 0, 1 or 2 characters; never waits.
   Text poll_key();
+  // Sleeps until a key, a break or an end request arrives, without taking it,
+  // so that a loop over poll_key costs no CPU while nothing happens.
+  void wait_for_input();
+  // The next key, waiting for it; a pending break comes back as code 3.
+  Key wait_for_key();
+
+  // Starts a tone once the one before it has ended; a break found meanwhile
+  // stops the run.
+  void play_tone(int hertz, Duration length);
+
+  // For the line editor, which keeps its own positions on the screen: moves
+  // the cursor without any check or output, sets the shape of its mark, and
+  // counts the scrolls of rows 1 to 24 so that positions can follow the text.
+  void place_cursor(int row, int column);
+  void set_cursor_shape(CursorShape shape);
+  std::uint64_t scroll_count() const;
+
+  // Called before every wait for a key, before every pause and in finish().
+  void set_before_wait(std::function<void()> hook);
 
   // Brings the host's view up to date.
   void refresh();
@@ -42,6 +63,25 @@ class Console {
   // The last part of every end of the run: the tone silenced, the cursor mark
   // visible in its normal shape, the view up to date.
   void finish();
+
+ private:
+  void write_cell(std::uint8_t code);
+  void line_end();
+  void fit_item(int length);
+  std::optional<Key> next_key();
+  void stop_if_end_requested();
+  void stop_if_break();
+  void prepare_wait();
+
+  Display& display_;
+  Keyboard& keyboard_;
+  Speaker& speaker_;
+  Clock& clock_;
+  Screen screen_;
+  std::uint8_t attribute_ = 7;
+  TimePoint tone_end_ = TimePoint::min();
+  std::uint64_t scroll_count_ = 0;
+  std::function<void()> before_wait_;
 };
 
 }  // namespace cassette

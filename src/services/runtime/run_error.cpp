@@ -69,8 +69,12 @@ void fatal_error(int code, std::source_location where) {
   throw RunError{code, step_location(where)};
 }
 
-void end_program() { throw NormalEnd{}; }
+void end_program() {
+  throw NormalEnd{};
+}
 
-void break_stop() { throw BreakStop{}; }
+void break_stop() {
+  throw BreakStop{};
+}
 
 }  // namespace cassette

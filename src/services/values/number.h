@@ -15,7 +15,8 @@ class Number {
   constexpr Number() = default;
 
   // A value that already has the number type's form (at most 24 significant
-  // bits, inside the range); anything else is a programming error.
+  // bits, inside the range); anything else is a programming error and throws
+  // std::invalid_argument.
   static Number exact(double value);
 
   // The value held, exactly.
@@ -25,8 +26,6 @@ class Number {
 
  private:
   explicit constexpr Number(double value) : value_(value) {}
-  friend Number round_to_number(double value);
-  friend class NumberAccess;
   double value_ = 0;
 };
 

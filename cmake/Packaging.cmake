@@ -1,0 +1,85 @@
+# Installation (cmake --install) and the Debian package (cmake --build BUILD --target package).
+#
+# Included at the end of the top CMakeLists.txt, after every program target exists.
+
+include(GNUInstallDirs)
+
+# The programs, and a manual page for each; the preview tool only once its target exists.
+set(cassette_programs cassette-label)
+if(TARGET cassette-label-preview)
+  list(APPEND cassette_programs cassette-label-preview)
+endif()
+
+install(TARGETS ${cassette_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# Manual pages are installed gzipped, as Debian keeps them; -n leaves the name and the
+# time out of the gzip header, so the same page always gives the same bytes.
+find_program(CASSETTE_GZIP gzip REQUIRED)
+set(cassette_man_pages_gz)
+foreach(program IN LISTS cassette_programs)
+  set(page ${PROJECT_SOURCE_DIR}/man/${program}.1)
+  set(page_gz ${PROJECT_BINARY_DIR}/man/${program}.1.gz)
+  add_custom_command(
+    OUTPUT ${page_gz}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
+    COMMAND ${CASSETTE_GZIP} -9 -n -c ${page} > ${page_gz}
+    DEPENDS ${page}
+    COMMENT "Compressing the manual page ${program}.1"
+    VERBATIM)
+  list(APPEND cassette_man_pages_gz ${page_gz})
+endforeach()
+add_custom_target(cassette-man-pages ALL DEPENDS ${cassette_man_pages_gz})
+
+install(FILES ${cassette_man_pages_gz}
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+  PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+
+# The Debian package. Its Depends field comes from dpkg-shlibdeps, which reads the
+# libraries that the installed programs are linked with.
+set(CASSETTE_PACKAGE_MAINTAINER "Cassette Label Works <maintainers@cassette-label.invalid>"
+  CACHE STRING "Maintainer field of the Debian package")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME cassette-label)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Cassette Label Works")
+set(CPACK_PACKAGE_CONTACT ${CASSETTE_PACKAGE_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "compose and print audio cassette labels")
+# The long description, in lines short enough for the control file.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Cassette Label is an interactive text-mode program on a 25x80 PC colour"
+  "text screen drawn in the terminal. It composes a label for an audio"
+  "cassette (a cassette name, up to 30 song titles packed into six lines,"
+  "the side and two bottom lines), saves it as a small .lbl file, and prints"
+  "copies on pin-feed label stock through an Epson MX-80 compatible printer"
+  "on a parallel or USB port, a CUPS queue or a capture file."
+  "cassette-label-preview turns a printer capture into a PDF, PNG or SVG"
+  "picture of the printed labels.")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CASSETTE_PACKAGE_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+# package_source: the source tree as one archive, without the repository and build trees.
+set(CPACK_SOURCE_GENERATOR TXZ)
+set(CPACK_SOURCE_PACKAGE_FILE_NAME cassette-label-${PROJECT_VERSION})
+set(CPACK_SOURCE_IGNORE_FILES
+  "/\\.git/" "/\\.cache/" "/build[^/]*/" "/out/" "/fuzz-[^/]*/" "/__pycache__/" "\\.pyc$")
+
+include(CPack)
+
+# The package check builds the package and inspects it. It needs the Debian packaging
+# tools and tmux, so only a run that asks for it (-DCASSETTE_PACKAGE_TEST=ON) registers it.
+option(CASSETTE_PACKAGE_TEST "Register the test that builds and checks the Debian package" OFF)
+if(CASSETTE_PACKAGE_TEST)
+  enable_testing()
+  add_test(NAME package
+    COMMAND ${PROJECT_SOURCE_DIR}/tests/package/check-package.sh
+      ${CMAKE_COMMAND} ${CMAKE_CPACK_COMMAND} ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR} ${PROJECT_VERSION})
+  set_tests_properties(package PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
+endif()

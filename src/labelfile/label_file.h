@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+
+#include "labelfile/label_record.h"
+#include "services/channels/channels.h"
+
+namespace cassette {
+
+// The label file: ten lines in the order name, label lines 1 to 6, bottom
+// lines 1 and 2, side, written and read on an open channel.
+
+void write_name_line(Channels& channels, int channel, const LabelRecord& label);
+void write_label_lines(Channels& channels, int channel, const LabelRecord& label);
+// The bottom lines and the side.
+void write_closing_lines(Channels& channels, int channel, const LabelRecord& label);
+
+enum class LabelField { name, label_line, bottom_line, side };
+
+// Reads the ten values in file order. Each goes through `accept` as soon as
+// it is read, and what that returns is stored in its place in `label`.
+void read_label_values(Channels& channels, int channel, LabelRecord& label,
+                       const std::function<Text(LabelField, Text)>& accept);
+
+}  // namespace cassette

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+namespace cassette {
+
+// The flags a port reports after taking a byte.
+struct PrinterStatus {
+  bool paper_out = false;
+  bool error = false;
+  bool time_out = false;
+  friend bool operator==(const PrinterStatus&, const PrinterStatus&) = default;
+};
+
+// The parallel printer ports 1 to 3.
+class PrinterPorts {
+ public:
+  virtual ~PrinterPorts() = default;
+  // Whether the machine has the port; the same for the whole run.
+  virtual bool present(int port) const = 0;
+  // The initialise signal, once at start, to a present port.
+  virtual void initialise(int port) = 0;
+  // Hands one byte to the printer, waiting for it up to the port's own time
+  // limit.
+  virtual PrinterStatus send(int port, std::uint8_t byte) = 0;
+  // Passes on what a port holds back to write in blocks; a failure is the
+  // error flag.
+  virtual PrinterStatus flush(int port) = 0;
+};
+
+}  // namespace cassette

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <signal.h>
+
+#include <array>
+
+// The host's signals as flags: SIGINT is the break key, SIGTERM and SIGHUP
+// ask the run to end, SIGWINCH tells that the terminal changed its size.
+// SIGPIPE is ignored, so that a closed pipe is an error of its write.
+
+namespace cassette {
+
+class SignalFlags {
+ public:
+  // Installs the handlers; they must be in place before ncurses starts, which
+  // otherwise installs its own.
+  SignalFlags();
+  ~SignalFlags();
+  SignalFlags(const SignalFlags&) = delete;
+  SignalFlags& operator=(const SignalFlags&) = delete;
+
+  // Puts back the handlers and the signal mask found at start.
+  void restore();
+
+  // Reads and clears the break flag in one step.
+  bool take_break();
+  bool break_pending() const;
+  bool end_requested() const;
+  // Reads and clears the resize flag in one step.
+  bool take_resize();
+  bool resize_pending() const;
+
+  // Blocks the flagged signals, so that the flags can be tested and a sleep
+  // begun without a signal slipping in between; `sleep_mask` is the mask to
+  // sleep with (ppoll), under which they arrive again.
+  void block();
+  void unblock();
+  const sigset_t& sleep_mask() const { return sleep_mask_; }
+
+ private:
+  static constexpr std::array<int, 5> handled = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGPIPE};
+  std::array<struct sigaction, handled.size()> saved_{};
+  sigset_t saved_mask_{};
+  sigset_t flagged_{};
+  sigset_t sleep_mask_{};
+  bool installed_ = false;
+};
+
+}  // namespace cassette

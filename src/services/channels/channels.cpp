@@ -1,0 +1,184 @@
+#include "services/channels/channels.h"
+
+#include <algorithm>
+#include <new>
+
+#include "services/channels/drive_failure.h"
+#include "services/channels/field_reader.h"
+#include "services/channels/file_name.h"
+#include "services/console/console.h"
+#include "services/runtime/run_error.h"
+
+namespace cassette {
+
+namespace {
+
+constexpr int highest_channel = 127;
+constexpr int printer_channel_port = 1;
+
+}  // namespace
+
+Channels::Channels(Drives& drives, PrinterPorts& printers, Console& console)
+    : drives_(drives), console_(console), printers_(printers) {}
+
+void Channels::init_printer_channel() { printers_.initialise(); }
+
+void Channels::open_for_output(int n, const Text& name) { open(n, name, Direction::output); }
+
+void Channels::open_for_input(int n, const Text& name) { open(n, name, Direction::input); }
+
+void Channels::open(int n, const Text& name, Direction direction) {
+  const ResolvedName resolved = resolve_name(name);
+  if (n < 1 || n > highest_channel) {
+    fatal_error(error_code::bad_file_number);
+  }
+  if (find(n) != open_.end()) {
+    fatal_error(error_code::file_already_open);
+  }
+  if (resolved.device) {
+    const int port = printer_port(*resolved.device);
+    check_device_opening(*resolved.device, direction, port != 0 && printers_.available(port));
+  }
+  // The channel's storage first, so that nothing on the drive is touched
+  // when there is no room for it; a failed open leaves nothing behind.
+  ChannelList made;
+  try {
+    made.emplace_back(n, direction, resolved.device, resolved.file);
+  } catch (const std::bad_alloc&) {
+    fatal_error(error_code::out_of_memory);
+  }
+  Channel& channel = made.front();
+  if (channel.device == Device::keyboard) {
+    channel.keyboard.emplace(console_);
+  } else if (!channel.device) {
+    direction == Direction::output ? create_file(channel) : open_file(channel);
+  }
+  open_.splice(open_.begin(), made);
+}
+
+void Channels::create_file(Channel& channel) {
+  const bool written_elsewhere = std::ranges::any_of(open_, [&](const Channel& other) {
+    return !other.device && other.direction == Direction::output && other.file == channel.file;
+  });
+  if (written_elsewhere) {
+    fatal_error(error_code::file_already_open);
+  }
+  const DriveStatus removed = drives_.remove(channel.file);
+  if (removed != DriveStatus::ok && removed != DriveStatus::not_found) {
+    raise_drive_failure(removed);
+  }
+  const OpenResult created = drives_.create(channel.file);
+  if (created.status != DriveStatus::ok) {
+    raise_drive_failure(created.status);
+  }
+  channel.record_file.emplace(drives_, created.handle);
+}
+
+void Channels::open_file(Channel& channel) {
+  const OpenResult opened = drives_.open(channel.file);
+  if (opened.status != DriveStatus::ok) {
+    raise_drive_failure(opened.status);
+  }
+  channel.record_file.emplace(drives_, opened.handle);
+  channel.record_file->read_record();
+}
+
+void Channels::write_line(int n, const Text& text) {
+  const auto channel = find(n);
+  if (channel == open_.end()) {
+    fatal_error(error_code::bad_file_number);
+  }
+  if (channel->direction == Direction::input) {
+    fatal_error(error_code::bad_file_mode);
+  }
+  if (channel->device == Device::screen) {
+    console_.print_text(text);
+    console_.end_line();
+  } else if (channel->device) {
+    const int port = printer_port(*channel->device);
+    printers_.write(port, text);
+    printers_.end_line(port);
+  } else {
+    const auto put = [&](char byte) {
+      const DriveStatus status = channel->record_file->put(static_cast<std::uint8_t>(byte));
+      if (status != DriveStatus::ok) {
+        fail_write(channel, status);
+      }
+    };
+    std::ranges::for_each(text, put);
+    put('\r');
+    put('\n');
+  }
+}
+
+Text Channels::read_text_field(int n) {
+  const auto channel = find(n);
+  if (channel == open_.end()) {
+    fatal_error(error_code::bad_file_number);
+  }
+  if (channel->direction == Direction::output) {
+    fatal_error(error_code::input_past_end);
+  }
+  if (channel->keyboard) {
+    return read_field(*channel->keyboard);
+  }
+  return read_field(*channel->record_file);
+}
+
+void Channels::close_channel(int n) {
+  const auto channel = find(n);
+  if (channel == open_.end()) {
+    return;
+  }
+  DriveStatus closed = DriveStatus::ok;
+  if (channel->record_file) {
+    if (channel->direction == Direction::output) {
+      const DriveStatus finished = channel->record_file->finish();
+      if (finished != DriveStatus::ok) {
+        fail_write(channel, finished);
+      }
+    }
+    closed = channel->record_file->close();
+  }
+  open_.erase(channel);
+  if (closed != DriveStatus::ok) {
+    raise_drive_failure(closed);
+  }
+}
+
+void Channels::close_all_channels() {
+  while (!open_.empty()) {
+    const int n = open_.front().number;
+    try {
+      close_channel(n);
+    } catch (const RunError&) {
+      // Still there after a failure other than "Disk full": it goes all the
+      // same, its file closed without a word.
+      if (!open_.empty() && open_.front().number == n) {
+        open_.pop_front();
+      }
+    }
+  }
+}
+
+void Channels::printer_write(const Text& text) { printers_.write(printer_channel_port, text); }
+
+void Channels::printer_end_line() { printers_.end_line(printer_channel_port); }
+
+void Channels::printer_tab_to(int n) { printers_.tab_to(printer_channel_port, n); }
+
+void Channels::flush_printers() { printers_.flush(); }
+
+Channels::ChannelList::iterator Channels::find(int n) {
+  return std::ranges::find(open_, n, &Channel::number);
+}
+
+void Channels::fail_write(ChannelList::iterator channel, DriveStatus status) {
+  if (status == DriveStatus::disk_full) {
+    // The file keeps the records written before; the buffer is lost.
+    open_.erase(channel);
+  }
+  raise_drive_failure(status);
+}
+
+}  // namespace cassette

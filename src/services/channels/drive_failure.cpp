@@ -1,0 +1,36 @@
+#include "services/channels/drive_failure.h"
+
+#include "services/runtime/run_error.h"
+
+namespace cassette {
+
+namespace {
+
+int error_of(DriveStatus status) {
+  switch (status) {
+    case DriveStatus::not_found:
+      return error_code::file_not_found;
+    case DriveStatus::disk_full:
+      return error_code::disk_full;
+    case DriveStatus::too_many_files:
+      return error_code::too_many_files;
+    case DriveStatus::write_protected:
+      return error_code::disk_write_protect;
+    case DriveStatus::not_ready:
+      return error_code::disk_not_ready;
+    case DriveStatus::io_error:
+      return error_code::device_io_error;
+    case DriveStatus::ok:
+    case DriveStatus::media_error:
+      break;
+  }
+  return error_code::disk_media_error;
+}
+
+}  // namespace
+
+void raise_drive_failure(DriveStatus status, std::source_location where) {
+  fatal_error(error_of(status), where);
+}
+
+}  // namespace cassette

@@ -1,0 +1,220 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a built tree and checks what a user gets from it:
+# the files and their modes, the control fields, a Depends field that covers every
+# library the programs load, the manual pages (compressed, current, free of warnings),
+# and the packaged programs themselves starting and ending.
+#
+#   check-package.sh CMAKE CPACK SOURCE_DIR BUILD_DIR VERSION
+#
+# With CASSETTE_PACKAGE_INSTALL=1, run as root, it also installs the package with
+# apt-get and purges it again, checking that nothing stays behind.
+set -euo pipefail
+
+cmake=$1 cpack=$2 src=$3 build=$4 version=$5
+work=$build/package-check
+failures=0
+
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+die() { echo "FAIL: $*" >&2; exit 1; }
+
+rm -rf "$work"
+mkdir -p "$work"
+
+# --- Build the package as the package target does (the build brought up to date, then
+# cpack), but into a folder of its own.
+"$cmake" --build "$build" >"$work/build.log" 2>&1 ||
+  { cat "$work/build.log" >&2; die "the build fails"; }
+if ! "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then
+  cat "$work/cpack.log" >&2
+  die "cpack could not build the package"
+fi
+arch=$(dpkg --print-architecture)
+deb=$work/out/cassette-label_${version}_${arch}.deb
+[ -f "$deb" ] || { ls -l "$work/out" >&2; die "no package $deb"; }
+echo "package: $deb"
+
+# --- Contents: exactly the two programs and their two pages, owned by root, usual modes.
+expected_files="./usr/bin/cassette-label
+./usr/bin/cassette-label-preview
+./usr/share/man/man1/cassette-label-preview.1.gz
+./usr/share/man/man1/cassette-label.1.gz"
+dpkg-deb -c "$deb" >"$work/contents"
+files=$(awk '$1 !~ /^d/ { print $6 }' "$work/contents" | sort)
+if [ "$files" != "$expected_files" ]; then
+  fail "package files differ from the expected ones:"
+  diff <(echo "$expected_files") <(echo "$files") >&2 || true
+fi
+while read -r mode owner _ _ _ path _; do
+  case $path in
+    */) want=drwxr-xr-x ;;
+    ./usr/bin/*) want=-rwxr-xr-x ;;
+    *) want=-rw-r--r-- ;;
+  esac
+  [ "$mode" = "$want" ] || fail "$path has mode $mode, not $want"
+  [ "$owner" = root/root ] || fail "$path is owned by $owner, not root/root"
+  case $path in ./usr/*) ;; ./) ;; *) fail "$path lies outside /usr" ;; esac
+done <"$work/contents"
+
+# --- Control fields.
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = cassette-label ] || fail "Package is '$(field Package)'"
+[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', not $version"
+[ "$(field Architecture)" = "$arch" ] || fail "Architecture is '$(field Architecture)'"
+[ "$(field Section)" = utils ] || fail "Section is '$(field Section)'"
+[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+[ -n "$(field Description)" ] || fail "no Description"
+depends=$(field Depends)
+echo "Depends: $depends"
+[ -n "$depends" ] || fail "Depends is empty"
+# The package names of Depends, without versions and alternatives' bars.
+depends_names=" $(echo "$depends" | sed 's/[,|]/\n/g' | sed 's/(.*//; s/[[:space:]]//g' | sort -u | tr '\n' ' ')"
+case $depends_names in
+  *" libncursesw6 "* | *" libtinfo6 "*) ;;
+  *) fail "Depends names neither libncursesw6 nor libtinfo6" ;;
+esac
+
+# --- Every library that the packaged programs are linked with (their NEEDED entries)
+# belongs to a package named in Depends. Libraries that those load in turn are the
+# business of their own packages' Depends.
+dpkg-deb -x "$deb" "$work/root"
+for program in cassette-label cassette-label-preview; do
+  binary=$work/root/usr/bin/$program
+  [ -x "$binary" ] || continue
+  file -b "$binary" | grep -q ', stripped' || fail "$program is not stripped"
+  ldd "$binary" >"$work/ldd-$program" || fail "ldd cannot read $program"
+  if grep -q 'not found' "$work/ldd-$program"; then
+    fail "$program needs libraries that are missing: $(grep 'not found' "$work/ldd-$program")"
+  fi
+  needed=$(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+  [ -n "$needed" ] || fail "$program has no NEEDED libraries"
+  for library in $needed; do
+    path=$(awk -v lib="$library" '$1 == lib && $2 == "=>" { print $3 }' "$work/ldd-$program")
+    [ -n "$path" ] || { fail "$program needs $library, which ldd does not resolve"; continue; }
+    owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "$(readlink -f "$path")" 2>/dev/null) ||
+      { fail "$program is linked with $library ($path), which no package owns"; continue; }
+    owner=${owner%%:*}
+    case $depends_names in
+      *" $owner "*) ;;
+      *) fail "$program is linked with $library from $owner, which Depends does not name" ;;
+    esac
+  done
+done
+
+# --- Manual pages: gzip files equal to the sources, lint-free, rendered without warnings.
+for program in cassette-label cassette-label-preview; do
+  page_gz=$work/root/usr/share/man/man1/$program.1.gz
+  [ -f "$page_gz" ] || continue
+  gzip -t "$page_gz" || { fail "$program.1.gz is not a gzip file"; continue; }
+  gzip -dc "$page_gz" >"$work/$program.1"
+  cmp -s "$work/$program.1" "$src/man/$program.1" ||
+    fail "the packaged $program.1 differs from man/$program.1"
+  if ! out=$(groff -ww -man -Tutf8 -z "$work/$program.1" 2>&1) || [ -n "$out" ]; then
+    fail "groff warns on $program.1: $out"
+  fi
+  if ! out=$(mandoc -T lint "$work/$program.1" 2>&1) || [ -n "$out" ]; then
+    fail "mandoc -T lint complains on $program.1: $out"
+  fi
+  if ! out=$(MANWIDTH=80 man --warnings -l "$page_gz" 2>&1 >"$work/$program.txt") ||
+      [ -n "$out" ]; then
+    fail "man -l warns on $program.1.gz: $out"
+  fi
+  grep -q "^NAME" "$work/$program.txt" || fail "man -l renders no NAME section for $program"
+  th_source=$(sed -n 's/^\.TH [^ ]* 1 [^ ]* "\([^"]*\)".*/\1/p' "$work/$program.1")
+  [ "$th_source" = "$program $version" ] ||
+    fail "$program.1 says '$th_source' in its title line, not '$program $version'"
+done
+
+# --- The packaged programs run. The preview tool answers --version and --help and draws
+# a small capture in each of its kinds.
+preview=$work/root/usr/bin/cassette-label-preview
+if [ -x "$preview" ]; then
+  out=$("$preview" --version 2>&1) || fail "cassette-label-preview --version fails"
+  case $out in *"$version"*) ;; *) fail "cassette-label-preview --version says '$out'" ;; esac
+  "$preview" --help >/dev/null 2>&1 || fail "cassette-label-preview --help fails"
+  # One label's worth of printer bytes: form length, emphasised name, condensed line, form feed.
+  printf '\033C\013\0333\022\033EMIXTAPE\033F\017\033S\r\n 1. Alpha  2. Beta \r\n\014' \
+    >"$work/label.prn"
+  for kind in pdf png svg; do
+    "$preview" "$work/label.prn" -o "$work/label.$kind" 2>"$work/preview-$kind.log" ||
+      { fail "cassette-label-preview cannot draw a $kind: $(cat "$work/preview-$kind.log")"; continue; }
+    case $kind in
+      pdf) head -c 5 "$work/label.pdf" | grep -q '^%PDF-' ;;
+      png) [ "$(head -c 4 "$work/label.png" | od -An -tx1 | tr -d ' ')" = 89504e47 ] ;;
+      svg) grep -q '<svg' "$work/label.svg" ;;
+    esac || fail "cassette-label-preview wrote no $kind file"
+  done
+fi
+
+# The label program through its title screens and menu to its end, in tmux at 80x25,
+# printing into a capture file of its own.
+socket=cassette-package-$$
+printf 'set -g remain-on-exit on\n' >"$work/tmux.conf"
+tmux_() { tmux -L "$socket" -f "$work/tmux.conf" "$@"; }
+trap 'tmux_ kill-server 2>/dev/null || true' EXIT
+wait_for() {  # wait_for TEXT: until the pane shows TEXT, at most 10 s
+  for _ in $(seq 100); do
+    tmux_ capture-pane -p -t run 2>/dev/null | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  fail "the packaged cassette-label never showed '$1'; the screen was:"
+  tmux_ capture-pane -p -t run >&2 2>/dev/null || true
+  return 1
+}
+mkdir -p "$work/run"
+if tmux_ new-session -d -s run -x 80 -y 25 -c "$work/run" \
+    env LANG=C.UTF-8 CASSETTE_LABEL_LPT1="$work/run/capture.prn" \
+    "$work/root/usr/bin/cassette-label"; then
+  if wait_for "PRESS B TO BEGIN" && { tmux_ send-keys -t run b; wait_for "Press space bar"; } &&
+      { tmux_ send-keys -t run Space; wait_for "<3> EXIT PROGRAM"; }; then
+    tmux_ send-keys -t run 3
+    # The pane is dead when its terminal closes; its status comes a moment later, when
+    # tmux has reaped the process.
+    ended=
+    for _ in $(seq 100); do
+      ended=$(tmux_ display-message -p -t run '#{pane_dead_status}#{pane_dead_signal}')
+      [ -n "$ended" ] && break
+      sleep 0.1
+    done
+    status=$(tmux_ display-message -p -t run '#{pane_dead_status}')
+    signal=$(tmux_ display-message -p -t run '#{pane_dead_signal}')
+    if [ -z "$ended" ]; then
+      fail "the packaged cassette-label did not end after choice 3"
+    elif [ -n "$signal" ]; then
+      fail "the packaged cassette-label was killed by signal $signal"
+    elif [ "$status" != 0 ]; then
+      fail "the packaged cassette-label ended with status $status"
+    fi
+  fi
+else
+  fail "tmux could not start the packaged cassette-label"
+fi
+tmux_ kill-server 2>/dev/null || true
+
+# --- Optional: install and purge the package on this machine.
+if [ "${CASSETTE_PACKAGE_INSTALL:-0}" = 1 ]; then
+  [ "$(id -u)" -eq 0 ] || die "CASSETTE_PACKAGE_INSTALL=1 needs root"
+  dpkg-query -W cassette-label >/dev/null 2>&1 && die "cassette-label is already installed here"
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >"$work/install.log" 2>&1 ||
+    { cat "$work/install.log" >&2; die "apt-get cannot install the package"; }
+  [ "$(command -v cassette-label)" = /usr/bin/cassette-label ] || fail "cassette-label is not on the PATH"
+  for program in cassette-label cassette-label-preview; do
+    [ "$(man -w "$program" 2>/dev/null)" = "/usr/share/man/man1/$program.1.gz" ] ||
+      fail "man does not find the page of $program"
+  done
+  installed=$(dpkg -L cassette-label)
+  DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq cassette-label >>"$work/install.log" 2>&1 ||
+    { cat "$work/install.log" >&2; die "apt-get cannot remove the package"; }
+  while read -r path; do
+    [ -f "$path" ] || [ -L "$path" ] || continue
+    fail "$path stayed behind after the package was purged"
+  done <<<"$installed"
+  for dir in /usr/share/doc/cassette-label /etc/cassette-label; do
+    [ ! -e "$dir" ] || fail "$dir stayed behind after the package was purged"
+  done
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "package checks failed" >&2
+  exit 1
+fi
+echo "package checks passed"

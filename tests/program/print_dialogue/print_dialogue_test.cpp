@@ -1,0 +1,292 @@
+// Menu choice 2 on the in-memory host: the copy count, the file, the centred
+// label on the printer, and the ends that a bad file or a printer fault bring.
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "authoring/label_entry.h"
+#include "printing/print_dialogue.h"
+#include "program_host.h"
+#include "screen_text.h"
+
+namespace cassette::testing {
+namespace {
+
+using namespace std::string_literals;
+
+const Text job_prefix =
+    "\x1b"
+    "C"
+    "\x0b";
+
+// One copy of the label MIXTAPE: titles "Go" and "Stay", side A, bottom lines
+// LIVE and an empty one.
+const Text mixtape_copy =
+    "\x1b"
+    "3"
+    "\x12"
+    "\x1b"
+    "E" +
+    Text(14, ' ') +
+    "MIXTAPE"
+    "\x1b"
+    "F"
+    "\x0f"
+    "\x1b"
+    "S"
+    "\r\n" +
+    Text(22, ' ') + "1. Go  2. Stay\r\n" + Text(29, ' ') + "\r\n" + Text(29, ' ') + "\r\n" +
+    Text(29, ' ') + "\r\n" + Text(29, ' ') + "\r\n" + Text(29, ' ') + "\r\n" +
+    "\x1b"
+    "2"
+    "\x1b"
+    "E"
+    "SIDE\r\n"
+    "  A"
+    "\x1b"
+    "F"
+    "\r\n"
+    "\x0f"
+    "\x1b"
+    "S"
+    "\x01"
+    "\r\n"
+    "\r\n" +
+    Text(27, ' ') + "LIVE\r\n" +
+    "\x1b"
+    "S"s +
+    '\0' + Text(29, ' ') + "\r\n" + "\x0c";
+
+// A label file as the label entry writes it: the lines, each with CR LF, the
+// end mark and zero filler up to a whole record.
+Text label_file(const std::vector<Text>& lines) {
+  Text bytes;
+  for (const Text& line : lines) {
+    bytes += line + "\r\n";
+  }
+  bytes += '\x1a';
+  bytes.resize((bytes.size() + 127) / 128 * 128, '\0');
+  return bytes;
+}
+
+const std::vector<Text> mixtape_lines = {
+    "MIXTAPE", " 1. Go  2. Stay ", "", "", "", "", "", "LIVE", "", "A"};
+
+Text repeated(const Text& text, int times) {
+  Text all;
+  for (int i = 0; i < times; ++i) {
+    all += text;
+  }
+  return all;
+}
+
+// The report's address differs from step to step; golden screens mask it.
+std::string masked(const std::string& screen) {
+  return std::regex_replace(screen, std::regex("1C3E:[0-9A-F]{4}"), "1C3E:....");
+}
+
+class PrintDialogueTest : public ::testing::Test {
+ protected:
+  void store(const Text& name, const Text& bytes) { program.drives.put_file(name, bytes); }
+  Text printed() const { return program.printers.received(1); }
+
+  // Runs the print request on the scripted keys, as the menu does.
+  void print_with_keys(const Text& keys) {
+    program.keys().type(keys);
+    program.run([&] { print_labels(program.state); });
+  }
+
+  std::string screen() const { return masked(screen_text(program.screen())); }
+
+  ProgramHost program;
+};
+
+TEST_F(PrintDialogueTest, OneCopySendsThePrefixAndTheCentredLabel) {
+  store("MIXTAPE.lbl", label_file(mixtape_lines));
+  print_with_keys("1\rMIXTAPE\r");
+  EXPECT_EQ(printed(), job_prefix + mixtape_copy);
+}
+
+TEST_F(PrintDialogueTest, AsksTheCountGreenOnRedBelowItsTwoLines) {
+  EXPECT_THROW(program.run([&] { print_labels(program.state); }), ScriptExhausted);
+  EXPECT_EQ(screen_text(program.screen()),
+            blank_below("\n\n\n\n\n\n\n\n\n"
+                        "                            ENTER NUMBER OF LABELS\n"
+                        "\n"
+                        "                                 TO PRINT\n"
+                        "\n"
+                        "                                    ?"));
+  std::string green_on_red;
+  for (int row = 1; row <= screen_rows; ++row) {
+    green_on_red += "42*80"s + (row < screen_rows ? "\n" : "");
+  }
+  EXPECT_EQ(screen_colors(program.screen()), green_on_red);
+  EXPECT_EQ(program.screen().border, 4);
+  EXPECT_EQ(cursor_text(program.screen()), "14,39 normal");
+  EXPECT_EQ(printed(), "");
+}
+
+struct CountCase {
+  const char* typed;
+  int copies;
+};
+
+class CopyCountTest : public PrintDialogueTest, public ::testing::WithParamInterface<CountCase> {};
+
+// The file is read whatever the count: its side is the one kept afterwards.
+TEST_P(CopyCountTest, PrintsWholeCopiesAfterOnePrefix) {
+  store("MIXTAPE.lbl", label_file(mixtape_lines));
+  print_with_keys(Text(GetParam().typed) + "\rMIXTAPE\r");
+  EXPECT_EQ(printed(), job_prefix + repeated(mixtape_copy, GetParam().copies));
+  EXPECT_EQ(program.state.label.side, "A");
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, CopyCountTest,
+                         ::testing::Values(CountCase{"2", 2}, CountCase{"2.5", 2},
+                                           CountCase{"0", 0}, CountCase{"-3", 0}));
+
+TEST_F(PrintDialogueTest, ALabelOfEmptyLinesStillSendsEveryStep) {
+  store("BLANK.lbl", label_file(std::vector<Text>(10)));
+  print_with_keys("1\rBLANK\r");
+  const Text line = Text(29, ' ') + "\r\n";
+  EXPECT_EQ(printed(), job_prefix +
+                           "\x1b"
+                           "3"
+                           "\x12"
+                           "\x1b"
+                           "E" +
+                           Text(17, ' ') +
+                           "\x1b"
+                           "F"
+                           "\x0f"
+                           "\x1b"
+                           "S"
+                           "\r\n" +
+                           repeated(line, 6) +
+                           "\x1b"
+                           "2"
+                           "\x1b"
+                           "E"
+                           "SIDE\r\n"
+                           "  "
+                           "\x1b"
+                           "F"
+                           "\r\n"
+                           "\x0f"
+                           "\x1b"
+                           "S"
+                           "\x01"
+                           "\r\n"
+                           "\r\n" +
+                           line +
+                           "\x1b"
+                           "S"s +
+                           '\0' + line + "\x0c");
+}
+
+TEST_F(PrintDialogueTest, ACountTooLargeToCountIsAskedAgain) {
+  store("MIXTAPE.lbl", label_file(mixtape_lines));
+  // Should the count be taken, the run ends on a fault instead of printing
+  // for ever.
+  program.printers.fail_at(1, 100000, {.error = true});
+  print_with_keys("16777216\r1\rMIXTAPE\r");
+  EXPECT_EQ(printed(), job_prefix + mixtape_copy);
+}
+
+TEST_F(PrintDialogueTest, TheSidePrintedIsTheOneTheNextLabelEntryShows) {
+  store("MIXTAPE.lbl", label_file(mixtape_lines));
+  program.keys().type("0\rMIXTAPE\rNEXT\rNAME\r0\r");
+  EXPECT_THROW(program.run([&] {
+    print_labels(program.state);
+    create_label(program.state);
+  }),
+               ScriptExhausted);
+  EXPECT_NE(screen_text(program.screen()).find("SIDE # A\n"), std::string::npos)
+      << screen_text(program.screen());
+}
+
+TEST_F(PrintDialogueTest, AMissingFileEndsTheRunBelowTheWaitMessage) {
+  print_with_keys("1\rNONE\r");
+  EXPECT_EQ(screen(), blank_below("\n\n\n\n\n\n\n\n\n\n\n"
+                                  "                            PRINTING---PLEASE WAIT\n"
+                                  "\n"
+                                  "File not found at address 1C3E:...."));
+  EXPECT_EQ(cursor_text(program.screen()), "16,1 normal");
+  EXPECT_EQ(printed(), job_prefix);
+}
+
+struct BadFileCase {
+  const char* name;
+  std::vector<Text> lines;
+  const char* message;
+};
+
+class BadFileTest : public PrintDialogueTest, public ::testing::WithParamInterface<BadFileCase> {};
+
+// All ten values are read before the first copy, so nothing follows the prefix.
+TEST_P(BadFileTest, EndsTheRunBeforeAnyCopy) {
+  store("BAD.lbl", label_file(GetParam().lines));
+  print_with_keys("1\rBAD\r");
+  EXPECT_EQ(row_text(program.screen(), 12), "                            PRINTING---PLEASE WAIT");
+  EXPECT_EQ(masked(row_text(program.screen(), 14)), GetParam().message + " at address 1C3E:...."s);
+  EXPECT_EQ(printed(), job_prefix);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadFileTest,
+    ::testing::Values(BadFileCase{"NineValues",
+                                  {"MIXTAPE", "", "", "", "", "", "", "LIVE", ""},
+                                  "Input past end"},
+                      BadFileCase{"NameTooWide",
+                                  {Text(36, 'N'), "", "", "", "", "", "", "", "", "A"},
+                                  "Illegal function call"},
+                      // Each value is centred as it is read, so the name fails before the
+                      // missing lines are noticed.
+                      BadFileCase{"NameTooWideAlone", {Text(36, 'N')}, "Illegal function call"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(PrintDialogueTest, AnAbsentPrinterFailsAtThePrefixBeforeTheFileIsAsked) {
+  program.printers.set_absent(1);
+  store("MIXTAPE.lbl", label_file(mixtape_lines));
+  print_with_keys("1\rMIXTAPE\r");
+  EXPECT_EQ(screen(), blank_below("\n\n\n\n\n\n\n\n\n"
+                                  "                            ENTER NUMBER OF LABELS\n"
+                                  "\n"
+                                  "                                 TO PRINT\n"
+                                  "\n"
+                                  "                                    ? 1\n"
+                                  "\n"
+                                  "Device Unavailable at address 1C3E:...."));
+  EXPECT_EQ(printed(), "");
+}
+
+struct FaultCase {
+  const char* name;
+  PrinterStatus status;
+  const char* message;
+};
+
+class PrinterFaultTest : public PrintDialogueTest,
+                         public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(PrinterFaultTest, StopsTheCopyAfterTheBytesBeforeTheFault) {
+  store("MIXTAPE.lbl", label_file(mixtape_lines));
+  const int failing_byte = 60;  // in the first label line
+  program.printers.fail_at(1, failing_byte, GetParam().status);
+  print_with_keys("2\rMIXTAPE\r");
+  EXPECT_EQ(printed(), (job_prefix + mixtape_copy).substr(0, failing_byte));
+  EXPECT_EQ(masked(row_text(program.screen(), 14)), GetParam().message + " at address 1C3E:...."s);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, PrinterFaultTest,
+    ::testing::Values(FaultCase{"PaperOut", {.paper_out = true, .error = true}, "Out of Paper"},
+                      FaultCase{"Fault", {.error = true}, "Device Fault"},
+                      FaultCase{"TimeOut", {.time_out = true}, "Device Timeout"}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace cassette::testing

@@ -1,0 +1,73 @@
+#include "authoring/title_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace cassette::testing {
+namespace {
+
+// The numbered titles 1 to n of the given typed titles.
+std::vector<Text> numbered(const std::vector<Text>& typed) {
+  std::vector<Text> titles;
+  for (const Text& title : typed) {
+    titles.push_back(number_title(integer_to_number(static_cast<int>(titles.size()) + 1), title));
+  }
+  return titles;
+}
+
+TEST(NumberTitle, PutsTheNumberWithItsBlanksAroundTheTitle) {
+  EXPECT_EQ(number_title(integer_to_number(1), "Yesterday"), " 1. Yesterday ");
+  EXPECT_EQ(number_title(integer_to_number(12), "Help"), " 12. Help ");
+  EXPECT_EQ(number_title(integer_to_number(3), ""), " 3.  ");
+}
+
+struct PackingCase {
+  const char* name;
+  std::vector<Text> titles;  // already numbered
+  LabelLines lines;
+};
+
+class PackTitles : public ::testing::TestWithParam<PackingCase> {};
+
+TEST_P(PackTitles, GivesSixLines) {
+  EXPECT_EQ(pack_titles(GetParam().titles), GetParam().lines);
+}
+
+const Text eight = "abcdefgh";
+// A numbered title of exactly 58 characters: " 2. " and 54 more.
+const Text full_line = " 2. " + std::string(53, 'x') + " ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PackTitles,
+    ::testing::Values(
+        PackingCase{"NoTitles", {}, {}},
+        PackingCase{"TwoShortTitles", numbered({"Alpha", "Beta"}), {" 1. Alpha  2. Beta "}},
+        // 13 + 13 + 13 + 13 = 52 on each of the first two lines; 13 + 14 + 14 on the third.
+        PackingCase{"ElevenTitlesOfEight",
+                    numbered(std::vector<Text>(11, eight)),
+                    {" 1. abcdefgh  2. abcdefgh  3. abcdefgh  4. abcdefgh ",
+                     " 5. abcdefgh  6. abcdefgh  7. abcdefgh  8. abcdefgh ",
+                     " 9. abcdefgh  10. abcdefgh  11. abcdefgh "}},
+        PackingCase{"FullTitleStandsAlone",
+                    {" 1. a ", full_line, " 3. b "},
+                    {" 1. a ", full_line, " 3. b "}},
+        // 6 + 52 = 58 fills a line exactly: the test is wider than 58.
+        PackingCase{"LineOfExactlyFiftyEight",
+                    {" 1. a ", " 2. " + std::string(47, 'y') + " ", " 3. b "},
+                    {" 1. a  2. " + std::string(47, 'y') + " ", " 3. b "}},
+        PackingCase{"LinesPastTheSixthAreDropped",
+                    {full_line, full_line, full_line, full_line, full_line, full_line, full_line,
+                     " 8. last "},
+                    {full_line, full_line, full_line, full_line, full_line, full_line}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PackTitles, StartsEmptyEveryTime) {
+  const LabelLines first = pack_titles(numbered(std::vector<Text>(11, eight)));
+  ASSERT_FALSE(first[2].empty());
+  EXPECT_EQ(pack_titles(numbered({"Beta"})), (LabelLines{" 1. Beta "}));
+}
+
+}  // namespace
+}  // namespace cassette::testing

@@ -1,0 +1,108 @@
+#include "preview/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
+
+#include "preview/page_range.h"
+#include "preview/preview_error.h"
+
+namespace cassette::preview::testing {
+namespace {
+
+CommandLine parse(std::vector<std::string_view> arguments) {
+  return parse_command_line(arguments);
+}
+
+TEST(CommandLine, Defaults) {
+  const Options options = parse({"lpt1.prn", "-o", "label.pdf"}).options;
+  EXPECT_EQ(options.input, "lpt1.prn");
+  EXPECT_EQ(options.output, "label.pdf");
+  EXPECT_EQ(options.format, OutputFormat::pdf);
+  EXPECT_EQ(options.pages, (PageRange{1, std::nullopt}));
+  EXPECT_EQ(options.dots_per_inch, kDefaultDotsPerInch);
+  EXPECT_EQ(options.sheet.stock, Stock::labels);
+  EXPECT_DOUBLE_EQ(options.sheet.label.width, kCassetteLabel.width);
+}
+
+TEST(CommandLine, EveryOption) {
+  const Options options = parse({"--output=out.PNG", "--pages", "2-3", "-r", "150", "--stock=plain",
+                                 "--label", "94x44.45mm", "-"})
+                              .options;
+  EXPECT_EQ(options.input, "");
+  EXPECT_EQ(options.format, OutputFormat::png);
+  EXPECT_EQ(options.pages, (PageRange{2, 3}));
+  EXPECT_EQ(options.dots_per_inch, 150);
+  EXPECT_EQ(options.sheet.stock, Stock::plain);
+  EXPECT_NEAR(options.sheet.label.width, 94 / 25.4, 1e-12);
+  EXPECT_NEAR(options.sheet.label.height, 1.75, 1e-12);
+}
+
+TEST(CommandLine, StandardInputWhenNoInputIsNamed) {
+  EXPECT_EQ(parse({"-o", "a.svg"}).options.input, "");
+  EXPECT_EQ(parse({"-o", "a.svg", "--", "-odd-name.prn"}).options.input, "-odd-name.prn");
+}
+
+TEST(CommandLine, HelpAndVersionNeedNothingElse) {
+  EXPECT_EQ(parse({"--help"}).request, Request::help);
+  EXPECT_EQ(parse({"-h", "--bogus"}).request, Request::help);
+  EXPECT_EQ(parse({"-V"}).request, Request::version);
+  EXPECT_TRUE(version_text().starts_with("cassette-label-preview "));
+}
+
+TEST(CommandLine, RefusedCommandLines) {
+  const std::vector<std::vector<std::string_view>> cases = {
+      {"in.prn"},
+      {"in.prn", "-o", "out.jpg"},
+      {"in.prn", "-o", "out"},
+      {"in.prn", "-o"},
+      {"in.prn", "-o", "a.pdf", "--pages", "0"},
+      {"in.prn", "-o", "a.pdf", "--pages", "3-2"},
+      {"in.prn", "-o", "a.pdf", "--dpi", "49"},
+      {"in.prn", "-o", "a.pdf", "--dpi", "1201"},
+      {"in.prn", "-o", "a.pdf", "--dpi", "300dpi"},
+      {"in.prn", "-o", "a.pdf", "--stock", "paper"},
+      {"in.prn", "-o", "a.pdf", "--label", "3.7"},
+      {"in.prn", "-o", "a.pdf", "--label", "0.1x1"},
+      {"in.prn", "-o", "a.pdf", "--label", "3x1cm"},
+      {"in.prn", "-o", "a.pdf", "--colour"},
+      {"one.prn", "two.prn", "-o", "a.pdf"},
+  };
+  for (const auto& arguments : cases) {
+    std::string line;
+    for (const std::string_view argument : arguments) {
+      line += std::string(argument) + " ";
+    }
+    EXPECT_THROW(parse(arguments), UsageError) << line;
+  }
+}
+
+TEST(PageRange, Parsing) {
+  const std::pair<std::string_view, std::optional<PageRange>> cases[] = {
+      {"3", PageRange{3, 3}},
+      {"2-5", PageRange{2, 5}},
+      {"4-", PageRange{4, std::nullopt}},
+      {"2-2", PageRange{2, 2}},
+      {"", std::nullopt},
+      {"-3", std::nullopt},
+      {"0-2", std::nullopt},
+      {"5-4", std::nullopt},
+      {"1-2-3", std::nullopt},
+      {"x", std::nullopt},
+      {"99999999999999999999999", std::nullopt},
+  };
+  for (const auto& [text, range] : cases) {
+    EXPECT_EQ(parse_page_range(text), range) << text;
+  }
+}
+
+TEST(PageRange, Selection) {
+  EXPECT_EQ(select_pages({1, std::nullopt}, 4), (PageSelection{0, 3, false}));
+  EXPECT_EQ(select_pages({2, 3}, 4), (PageSelection{1, 2, false}));
+  EXPECT_EQ(select_pages({3, 9}, 4), (PageSelection{2, 3, true}));
+  EXPECT_THROW(select_pages({5, 5}, 4), PreviewError);
+}
+
+}  // namespace
+}  // namespace cassette::preview::testing

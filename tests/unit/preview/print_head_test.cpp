@@ -1,0 +1,116 @@
+#include "preview/print_head.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace cassette::preview::testing {
+namespace {
+
+constexpr double kPin = 1.0 / 72;
+constexpr int kDotsOfH = 17;  // two columns of 7 and the bar of 3 between them
+
+std::vector<Dot> dots_of(const std::string& text, const Style& style, int x = 0, int y = 0) {
+  Page page{kVerticalUnitsPerInch, {TextRun{x, y, text, style}}, {}};
+  return page_dots(page);
+}
+
+struct Extent {
+  double left;
+  double right;
+  double top;
+  double bottom;
+};
+
+Extent extent_of(const std::vector<Dot>& dots) {
+  Extent extent{dots.at(0).x, dots[0].x, dots[0].y, dots[0].y};
+  for (const Dot& dot : dots) {
+    extent = {std::min(extent.left, dot.x), std::max(extent.right, dot.x),
+              std::min(extent.top, dot.y), std::max(extent.bottom, dot.y)};
+  }
+  return extent;
+}
+
+struct StrikeCase {
+  const char* name;
+  Style style;
+  std::size_t dots;
+};
+
+TEST(PrintHead, EveryModeStrikesItsDots) {
+  const StrikeCase cases[] = {
+      {"plain", {}, kDotsOfH},
+      {"emphasised: each dot twice", {.emphasised = true}, 2 * kDotsOfH},
+      {"double-strike: each dot twice", {.double_strike = true}, 2 * kDotsOfH},
+      {"expanded: each column twice", {.expanded = true}, 2 * kDotsOfH},
+      {"emphasised double-strike", {.emphasised = true, .double_strike = true}, 4 * kDotsOfH},
+      {"underline: twelve dots along the cell", {.underline = true}, kDotsOfH + 12},
+      {"condensed", {.pitch = Pitch::condensed}, kDotsOfH},
+      {"subscript", {.script = Script::subscript}, kDotsOfH},
+  };
+  for (const StrikeCase& entry : cases) {
+    EXPECT_EQ(dots_of("H", entry.style).size(), entry.dots) << entry.name;
+  }
+  EXPECT_TRUE(dots_of(" ", {}).empty());
+  EXPECT_EQ(dots_of(" ", {.underline = true}).size(), 12u);
+}
+
+TEST(PrintHead, CharactersStayInTheirCells) {
+  // The fifth character of a run at 0.1 inch, on the line one inch down.
+  const Extent extent =
+      extent_of(dots_of("    H", {}, kHorizontalUnitsPerInch / 10, kVerticalUnitsPerInch));
+  EXPECT_GT(extent.left, 0.5);
+  EXPECT_LT(extent.right, 0.6);
+  EXPECT_GT(extent.top, 1.0);
+  EXPECT_LT(extent.bottom, 1.0 + 7 * kPin);
+}
+
+TEST(PrintHead, PitchAndExpandedSetTheWidth) {
+  const double pica = extent_of(dots_of("H", {})).right - extent_of(dots_of("H", {})).left;
+  const Extent condensed = extent_of(dots_of("H", {.pitch = Pitch::condensed}));
+  EXPECT_NEAR(condensed.right - condensed.left, pica * 10 / 16.5, 1e-9);
+  const Extent expanded = extent_of(dots_of("H", {.expanded = true}));
+  EXPECT_GT(expanded.right - expanded.left, 2 * pica);
+  EXPECT_LT(expanded.right, 0.2);
+}
+
+TEST(PrintHead, ScriptsPrintHalfHighInTheirHalfOfTheLine) {
+  const Extent full = extent_of(dots_of("H", {}));
+  const Extent superscript = extent_of(dots_of("H", {.script = Script::superscript}));
+  const Extent subscript = extent_of(dots_of("H", {.script = Script::subscript}));
+  EXPECT_NEAR(superscript.bottom - superscript.top, (full.bottom - full.top) / 2, 1e-9);
+  EXPECT_NEAR(subscript.bottom - subscript.top, (full.bottom - full.top) / 2, 1e-9);
+  EXPECT_LT(superscript.bottom, 4 * kPin);
+  EXPECT_GT(subscript.top, 4 * kPin);
+  EXPECT_LT(subscript.bottom, 9 * kPin);
+}
+
+TEST(PrintHead, ItalicsLeanRight) {
+  const auto top_row_left = [](const std::vector<Dot>& dots) {
+    const double top = extent_of(dots).top;
+    double left = 1;
+    for (const Dot& dot : dots) {
+      if (dot.y == top) {
+        left = std::min(left, dot.x);
+      }
+    }
+    return left;
+  };
+  const std::vector<Dot> upright = dots_of("H", {});
+  const std::vector<Dot> italic = dots_of("H", {.italic = true});
+  EXPECT_GT(top_row_left(italic), top_row_left(upright));
+  EXPECT_DOUBLE_EQ(extent_of(italic).bottom, extent_of(upright).bottom);
+}
+
+TEST(PrintHead, BitImageColumnsStrikeTheirPins) {
+  Page page{kVerticalUnitsPerInch, {}, {DotColumn{kHorizontalUnitsPerInch, 0, 1 | 1 << 8}}};
+  const std::vector<Dot> dots = page_dots(page);
+  ASSERT_EQ(dots.size(), 2u);
+  EXPECT_DOUBLE_EQ(dots[0].x, 1.0);
+  EXPECT_DOUBLE_EQ(dots[0].y, 0.5 * kPin);
+  EXPECT_DOUBLE_EQ(dots[1].y, 8.5 * kPin);
+}
+
+}  // namespace
+}  // namespace cassette::preview::testing

@@ -1,0 +1,85 @@
+#include "preview/atomic_file.h"
+
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "preview/preview_error.h"
+
+namespace cassette::preview {
+namespace {
+
+// A hidden name beside the file, for mkstemp to complete.
+std::string temporary_name_for(const std::string& path) {
+  const std::size_t name = path.rfind('/') + 1;  // 0 when there is no directory part
+  return path.substr(0, name) + "." + path.substr(name) + ".XXXXXX";
+}
+
+}  // namespace
+
+AtomicFile::AtomicFile(std::string path)
+    : path_(std::move(path)), temporary_(temporary_name_for(path_)) {
+  std::vector<char> name(temporary_.begin(), temporary_.end());
+  name.push_back('\0');
+  descriptor_ = mkstemp(name.data());
+  if (descriptor_ < 0) {
+    fail(errno);
+  }
+  temporary_ = name.data();
+  // mkstemp makes the file private; the finished file gets the usual permissions.
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(descriptor_, 0666 & ~mask);
+}
+
+AtomicFile::~AtomicFile() {
+  if (descriptor_ >= 0) {
+    close(descriptor_);
+  }
+  if (!committed_) {
+    unlink(temporary_.c_str());
+  }
+}
+
+bool AtomicFile::write(std::span<const unsigned char> bytes) {
+  while (write_error_ == 0 && !bytes.empty()) {
+    const ssize_t written = ::write(descriptor_, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno != EINTR) {
+        write_error_ = errno;
+      }
+      continue;
+    }
+    bytes = bytes.subspan(static_cast<std::size_t>(written));
+  }
+  return write_error_ == 0;
+}
+
+void AtomicFile::check() const {
+  if (write_error_ != 0) {
+    fail(write_error_);
+  }
+}
+
+void AtomicFile::commit() {
+  check();
+  if (fsync(descriptor_) != 0) {
+    fail(errno);
+  }
+  if (close(std::exchange(descriptor_, -1)) != 0 ||
+      rename(temporary_.c_str(), path_.c_str()) != 0) {
+    fail(errno);
+  }
+  committed_ = true;
+}
+
+void AtomicFile::fail(int error) const {
+  throw PreviewError("cannot write '" + path_ + "': " + std::strerror(error));
+}
+
+}  // namespace cassette::preview

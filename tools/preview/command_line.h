@@ -1,0 +1,47 @@
+// The preview's command line: what to read, what to write, and how to draw it.
+#pragma once
+
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "preview/page_range.h"
+#include "preview/preview_writer.h"
+#include "preview/sheet_layout.h"
+
+namespace cassette::preview {
+
+inline constexpr int kDefaultDotsPerInch = 300;
+inline constexpr int kMinDotsPerInch = 50;
+inline constexpr int kMaxDotsPerInch = 1200;
+
+struct Options {
+  std::string input;  // empty: standard input
+  std::string output;
+  OutputFormat format = OutputFormat::pdf;
+  PageRange pages;
+  int dots_per_inch = kDefaultDotsPerInch;
+  SheetSettings sheet;
+};
+
+enum class Request { preview, help, version };
+
+struct CommandLine {
+  Request request = Request::preview;
+  Options options;
+};
+
+// A command line that cannot be run; the message says what is wrong with it.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The arguments after the program name. Throws UsageError.
+CommandLine parse_command_line(std::span<const std::string_view> arguments);
+
+std::string_view help_text();
+std::string_view version_text();
+
+}  // namespace cassette::preview

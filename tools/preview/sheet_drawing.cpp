@@ -1,0 +1,134 @@
+#include "preview/sheet_drawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "preview/print_head.h"
+
+namespace cassette::preview {
+namespace {
+
+struct Colour {
+  double red;
+  double green;
+  double blue;
+};
+
+constexpr Colour kPaper{1, 1, 1};
+constexpr Colour kCarrier{0.93, 0.91, 0.85};  // the backing the labels are stuck on
+constexpr Colour kLabelEdge{0.62, 0.62, 0.62};
+constexpr Colour kPerforation{0.72, 0.72, 0.72};
+constexpr Colour kPlaten{0.35, 0.35, 0.35};  // seen through the tractor holes
+constexpr Colour kInk{0.12, 0.12, 0.14};     // a black ribbon
+
+constexpr double kDotDiameter = 0.0135;  // a pin's dot with its spread of ink
+constexpr double kHairline = 0.008;
+constexpr double kLabelCornerRadius = 1.0 / 16;
+
+void set_colour(cairo_t* cairo, const Colour& colour) {
+  cairo_set_source_rgb(cairo, colour.red, colour.green, colour.blue);
+}
+
+void fill_rectangle(cairo_t* cairo, const Rect& rect, const Colour& colour) {
+  set_colour(cairo, colour);
+  cairo_rectangle(cairo, rect.x, rect.y, rect.width, rect.height);
+  cairo_fill(cairo);
+}
+
+void dashed_line(cairo_t* cairo, double x0, double y0, double x1, double y1) {
+  constexpr double kDashes[] = {0.06, 0.04};
+  cairo_save(cairo);
+  set_colour(cairo, kPerforation);
+  cairo_set_line_width(cairo, kHairline);
+  cairo_set_dash(cairo, kDashes, 2, 0);
+  cairo_move_to(cairo, x0, y0);
+  cairo_line_to(cairo, x1, y1);
+  cairo_stroke(cairo);
+  cairo_restore(cairo);
+}
+
+void draw_label(cairo_t* cairo, const Rect& label) {
+  const double r = std::min(kLabelCornerRadius, std::min(label.width, label.height) / 2);
+  cairo_new_sub_path(cairo);
+  cairo_arc(cairo, label.x + label.width - r, label.y + r, r, -std::numbers::pi / 2, 0);
+  cairo_arc(cairo, label.x + label.width - r, label.y + label.height - r, r, 0,
+            std::numbers::pi / 2);
+  cairo_arc(cairo, label.x + r, label.y + label.height - r, r, std::numbers::pi / 2,
+            std::numbers::pi);
+  cairo_arc(cairo, label.x + r, label.y + r, r, std::numbers::pi, 3 * std::numbers::pi / 2);
+  cairo_close_path(cairo);
+  set_colour(cairo, kPaper);
+  cairo_fill_preserve(cairo);
+  set_colour(cairo, kLabelEdge);
+  cairo_set_line_width(cairo, kHairline);
+  cairo_stroke(cairo);
+}
+
+void draw_tractor_strips(cairo_t* cairo, const SheetLayout& layout, double paper_top) {
+  const double radius = kTractorHoleDiameter / 2;
+  // The holes keep their pitch along the whole paper, whatever the form length.
+  const double first = kTractorHolePitch / 2 - std::fmod(paper_top, kTractorHolePitch);
+  set_colour(cairo, kPlaten);
+  for (const double x : {layout.strip_width / 2, layout.width - layout.strip_width / 2}) {
+    for (double y = first - kTractorHolePitch; y < layout.height + radius; y += kTractorHolePitch) {
+      cairo_new_sub_path(cairo);
+      cairo_arc(cairo, x, y, radius, 0, 2 * std::numbers::pi);
+    }
+  }
+  cairo_fill(cairo);
+  dashed_line(cairo, layout.strip_width, 0, layout.strip_width, layout.height);
+  dashed_line(cairo, layout.width - layout.strip_width, 0, layout.width - layout.strip_width,
+              layout.height);
+}
+
+// Adds the dots of a page printed with its first print position at (x, y) that fall on the
+// sheet, so that a vector file holds no dots nobody can see. Each dot is a stroke of no length
+// with a round cap: a circle in far fewer bytes than a filled arc.
+void add_dots(cairo_t* cairo, const Page& page, double x, double y, double sheet_height) {
+  const double radius = kDotDiameter / 2;
+  for (const Dot& dot : page_dots(page)) {
+    if (y + dot.y >= -radius && y + dot.y <= sheet_height + radius) {
+      cairo_move_to(cairo, x + dot.x, y + dot.y);
+      cairo_close_path(cairo);
+    }
+  }
+}
+
+}  // namespace
+
+double page_height(const Page& page) {
+  return static_cast<double>(page.length) / kVerticalUnitsPerInch;
+}
+
+void draw_sheet(cairo_t* cairo, const PageModel& model, std::size_t index,
+                const SheetSettings& settings, double paper_top) {
+  const Page& page = model.pages[index];
+  const SheetLayout layout = lay_out_sheet(settings, page_height(page));
+  cairo_save(cairo);
+  cairo_rectangle(cairo, 0, 0, layout.width, layout.height);
+  cairo_clip(cairo);
+  fill_rectangle(cairo, {0, 0, layout.width, layout.height}, layout.label ? kCarrier : kPaper);
+  if (layout.label) {
+    draw_label(cairo, *layout.label);
+  } else {
+    dashed_line(cairo, 0, 0, layout.width, 0);  // the perforation between forms
+  }
+  draw_tractor_strips(cairo, layout, paper_top);
+  // The top of form may lie below the sheet's edge: the end of the form before it then
+  // shows at the top of this sheet.
+  add_dots(cairo, page, layout.origin_x, layout.origin_y, layout.height);
+  if (index > 0 && layout.origin_y > 0) {
+    const Page& previous = model.pages[index - 1];
+    add_dots(cairo, previous, layout.origin_x, layout.origin_y - page_height(previous),
+             layout.height);
+  }
+  set_colour(cairo, kInk);
+  cairo_set_line_width(cairo, kDotDiameter);
+  cairo_set_line_cap(cairo, CAIRO_LINE_CAP_ROUND);
+  cairo_stroke(cairo);
+  cairo_restore(cairo);
+}
+
+}  // namespace cassette::preview
