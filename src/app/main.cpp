@@ -1,3 +1,37 @@
+// The program's entry: the Linux host wired to the program, one run, and the
+// terminal given back on every way out.
+
+#include <cstdio>
+#include <exception>
+
+#include "app/program.h"
+#include "app/run_state.h"
+#include "platform/linux_drives.h"
+#include "platform/linux_printer_ports.h"
+#include "platform/terminal.h"
+#include "services/channels/channels.h"
+#include "services/console/console.h"
+#include "services/runtime/termination.h"
+
 int main() {
-  return 0;
+  using namespace cassette;
+  try {
+    LinuxDrives drives(LinuxDrives::directories_from_environment());
+    LinuxPrinterPorts printers(LinuxPrinterPorts::settings_from_environment());
+    Terminal terminal;
+    Console console(terminal.display(), terminal.keyboard(), terminal.speaker(), terminal.clock());
+    Channels channels(drives, printers, console);
+    // Printer output held back for block writes reaches the printer before
+    // the program waits for anything.
+    console.set_before_wait([&channels] { channels.flush_printers(); });
+    channels.init_printer_channel();
+    RunState state{console, channels, {}, {}};
+    const int status = run_to_end(console, channels, [&state] { run_program(state); });
+    terminal.restore();
+    return status;
+  } catch (const std::exception& failure) {
+    // Only the host itself can fail here, before the program has a screen.
+    std::fprintf(stderr, "cassette-label: %s\n", failure.what());
+    return 1;
+  }
 }

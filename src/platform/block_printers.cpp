@@ -107,11 +107,11 @@ void SpoolerPrinter::initialise() {
   posix_spawnattr_setpgroup(&attributes, 0);
   posix_spawnattr_setflags(&attributes,
                            POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
-  const std::string shell = "/bin/sh";
-  std::string dash_c = "-c";
-  char* arguments[] = {const_cast<char*>("sh"), dash_c.data(), command_.data(), nullptr};
+  std::string name = "sh";
+  std::string option = "-c";
+  char* arguments[] = {name.data(), option.data(), command_.data(), nullptr};
   const bool started =
-      ::posix_spawn(&spooler_, shell.c_str(), &actions, &attributes, arguments, environ) == 0;
+      ::posix_spawn(&spooler_, "/bin/sh", &actions, &attributes, arguments, environ) == 0;
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   ::close(ends[0]);

@@ -62,20 +62,19 @@ DriveStatus failure(int error, Step step) {
   }
 }
 
-int open_directory(const std::optional<std::string>& path) {
-  return path ? ::open(path->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
-}
-
 // Where a file lives for the length of one step: its drive's directory,
 // held open, and its name there.
 class FilePlace {
  public:
   FilePlace(const LinuxDrives::DriveDirectories& directories, const FileIdentity& file)
-      : directory_(file.drive == 0 ? AT_FDCWD
-                   : file.drive <= static_cast<int>(directories.size())
-                       ? open_directory(directories[static_cast<std::size_t>(file.drive - 1)])
-                       : -1),
-        name_(pc_to_utf8(stored_file_name(file))) {}
+      : name_(pc_to_utf8(stored_file_name(file))) {
+    if (file.drive == 0) {
+      directory_ = AT_FDCWD;
+    } else if (const auto& path = directories.at(static_cast<std::size_t>(file.drive - 1))) {
+      directory_ = ::open(path->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      directory_error_ = errno;
+    }
+  }
   ~FilePlace() {
     if (directory_ >= 0) {
       ::close(directory_);
@@ -88,7 +87,8 @@ class FilePlace {
   // cannot be a file in it.
   std::optional<DriveStatus> obstacle(Step step) const {
     if (directory_ == -1) {
-      return DriveStatus::not_ready;
+      const bool out_of_descriptors = directory_error_ == EMFILE || directory_error_ == ENFILE;
+      return out_of_descriptors ? DriveStatus::too_many_files : DriveStatus::not_ready;
     }
     if (name_.empty() || name_.find('/') != std::string::npos) {
       return step == Step::create ? DriveStatus::too_many_files : DriveStatus::not_found;
@@ -99,8 +99,9 @@ class FilePlace {
   const char* name() const { return name_.c_str(); }
 
  private:
-  int directory_;
   std::string name_;
+  int directory_ = -1;
+  int directory_error_ = 0;
 };
 
 }  // namespace

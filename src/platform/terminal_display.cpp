@@ -177,7 +177,7 @@ void TerminalDisplay::draw(const Screen& screen) {
   if (drawn_ && has_frame && screen.border != last_.border) {
     redraw_ = true;
   }
-  if (redraw_ || !drawn_ || screen.width != last_.width) {
+  if (redraw_) {
     draw_everything(screen, where, frame_look(screen.border, dominant));
   } else {
     draw_changes(screen, where);
@@ -318,6 +318,9 @@ short TerminalDisplay::pair_for(int foreground, int background) {
 }
 
 void TerminalDisplay::release() {
+  if (!drawn_) {
+    return;  // the terminal was never touched
+  }
   const Layout where = layout(last_);
   leaveok(stdscr, FALSE);
   wmove(stdscr, std::min(where.top + last_.cursor_row - 1, LINES - 1),

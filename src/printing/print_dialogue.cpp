@@ -2,6 +2,7 @@
 
 #include "app/file_name_prompt.h"
 #include "app/run_state.h"
+#include "labelfile/label_file.h"
 #include "printing/label_centring.h"
 #include "printing/printer_stream.h"
 #include "services/console/line_input.h"
@@ -12,7 +13,7 @@ namespace cassette {
 namespace {
 
 constexpr int shown = 1;
-constexpr int label_file = 2;
+constexpr int label_channel = 2;
 
 // From 2^24 on, adding 1 no longer changes the copy counter, so the copy loop
 // would never end; such a count is asked again like a line that is no number.
@@ -32,20 +33,19 @@ Number ask_copy_count(Console& console) {
 }
 
 // Each value is centred as soon as it is read, so that a line too wide to
-// centre stops the reading there.
-Text read_centred(Channels& channels, int width) {
-  return centre_text(channels.read_text_field(label_file), width);
-}
-
-void read_label(Channels& channels, LabelRecord& label) {
-  label.name = read_centred(channels, name_centring_width);
-  for (Text& line : label.lines) {
-    line = read_centred(channels, label_line_centring_width);
+// centre stops the reading there. The side is printed as read.
+Text centre_value(LabelField field, Text value) {
+  switch (field) {
+    case LabelField::name:
+      return centre_text(value, name_centring_width);
+    case LabelField::label_line:
+      return centre_text(value, label_line_centring_width);
+    case LabelField::bottom_line:
+      return centre_text(value, bottom_line_centring_width);
+    case LabelField::side:
+      break;
   }
-  for (Text& line : label.bottom_lines) {
-    line = read_centred(channels, bottom_line_centring_width);
-  }
-  label.side = channels.read_text_field(label_file);
+  return value;
 }
 
 }  // namespace
@@ -65,10 +65,10 @@ void print_labels(RunState& state) {
   console.print_text("PRINTING---PLEASE WAIT");
   console.end_line();
 
-  channels.open_for_input(label_file, path);
-  read_label(channels, state.label);
+  channels.open_for_input(label_channel, path);
+  read_label_values(channels, label_channel, state.label, centre_value);
   count_loop(copies, [&](Number) { emit_label(channels, state.label); });
-  channels.close_channel(label_file);
+  channels.close_channel(label_channel);
 }
 
 }  // namespace cassette
