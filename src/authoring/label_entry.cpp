@@ -7,6 +7,7 @@
 #include "app/file_name_prompt.h"
 #include "app/run_state.h"
 #include "authoring/title_lines.h"
+#include "labelfile/label_file.h"
 #include "services/console/line_input.h"
 #include "services/values/count_loop.h"
 
@@ -73,6 +74,7 @@ Text ask_over_guide(Console& console, int guide_length) {
 }
 
 // Fills the table with the numbered titles and returns how many were asked.
+// The count is below 31, so every title asked has its entry.
 int ask_titles(Console& console, Number count, TitleTable& titles) {
   int asked = 0;
   count_loop(count, [&](Number number) {
@@ -129,21 +131,16 @@ void create_label(RunState& state) {
   // The file exists from here on, so that a run ended early keeps the lines
   // written so far.
   channels.open_for_output(label_file, path);
-  channels.write_line(label_file, label.name);
+  write_name_line(channels, label_file, label);
 
   const Number count = ask_title_count(console);
   label.side = ask_side(console, label.side);
   const int asked = ask_titles(console, count, state.titles);
   label.lines = pack_titles(std::span<const Text>(state.titles).first(asked));
-  for (const Text& line : label.lines) {
-    channels.write_line(label_file, line);
-  }
+  write_label_lines(channels, label_file, label);
 
   ask_bottom_lines(console, label);
-  for (const Text& line : label.bottom_lines) {
-    channels.write_line(label_file, line);
-  }
-  channels.write_line(label_file, label.side);
+  write_closing_lines(channels, label_file, label);
   channels.close_channel(label_file);
 }
 

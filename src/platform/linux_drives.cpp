@@ -109,7 +109,8 @@ class FilePlace {
 LinuxDrives::DriveDirectories LinuxDrives::directories_from_environment() {
   DriveDirectories directories;
   for (std::size_t drive = 0; drive < directories.size(); ++drive) {
-    const std::string name = "CASSETTE_LABEL_DRIVE_" + std::string(1, static_cast<char>('A' + drive));
+    const std::string name =
+        "CASSETTE_LABEL_DRIVE_" + std::string(1, static_cast<char>('A' + drive));
     if (const char* value = std::getenv(name.c_str())) {
       directories[drive] = value;
     }
@@ -123,7 +124,7 @@ DriveStatus LinuxDrives::remove(const FileIdentity& file) {
     return *obstacle;
   }
   return ::unlinkat(place.directory(), place.name(), 0) == 0 ? DriveStatus::ok
-                                                              : failure(errno, Step::remove);
+                                                             : failure(errno, Step::remove);
 }
 
 OpenResult LinuxDrives::create(const FileIdentity& file) {
@@ -145,7 +146,8 @@ OpenResult LinuxDrives::open(const FileIdentity& file) {
     return {*obstacle};
   }
   // Not blocking on a pipe; anything but a plain file is no label file.
-  const int descriptor = ::openat(place.directory(), place.name(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int descriptor =
+      ::openat(place.directory(), place.name(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0) {
     return {failure(errno, Step::open)};
   }

@@ -25,8 +25,7 @@ class LinuxDrives : public Drives {
   OpenResult create(const FileIdentity& file) override;
   OpenResult open(const FileIdentity& file) override;
   ReadResult read_record(FileHandle handle, std::uint32_t number, Record& record) override;
-  DriveStatus write_record(FileHandle handle, std::uint32_t number,
-                           const Record& record) override;
+  DriveStatus write_record(FileHandle handle, std::uint32_t number, const Record& record) override;
   DriveStatus close(FileHandle handle) override;
 
  private:

@@ -64,12 +64,16 @@ bool LinuxPrinterPorts::present(int port) const {
          targets_[static_cast<std::size_t>(port - 1)] != nullptr;
 }
 
-void LinuxPrinterPorts::initialise(int port) { target(port).initialise(); }
+void LinuxPrinterPorts::initialise(int port) {
+  target(port).initialise();
+}
 
 PrinterStatus LinuxPrinterPorts::send(int port, std::uint8_t byte) {
   return target(port).send(byte);
 }
 
-PrinterStatus LinuxPrinterPorts::flush(int port) { return target(port).flush(); }
+PrinterStatus LinuxPrinterPorts::flush(int port) {
+  return target(port).flush();
+}
 
 }  // namespace cassette

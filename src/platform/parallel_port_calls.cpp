@@ -14,7 +14,9 @@ namespace {
 
 constexpr long busy_wait_nanoseconds = 10'000'000;
 
-int result_of(int returned) { return returned < 0 ? -errno : returned; }
+int result_of(int returned) {
+  return returned < 0 ? -errno : returned;
+}
 
 }  // namespace
 
@@ -51,6 +53,8 @@ void LinuxParallelPortCalls::wait_while_busy() {
   ::nanosleep(&pause, nullptr);
 }
 
-void LinuxParallelPortCalls::close_port(int descriptor) { ::close(descriptor); }
+void LinuxParallelPortCalls::close_port(int descriptor) {
+  ::close(descriptor);
+}
 
 }  // namespace cassette

@@ -131,19 +131,25 @@ DriveStatus MemoryDrives::close(FileHandle handle) {
   return next_status(DriveOperation::close);
 }
 
-void MemoryPrinterPorts::set_absent(int port) { at(port).present = false; }
+void MemoryPrinterPorts::set_absent(int port) {
+  at(port).present = false;
+}
 
 void MemoryPrinterPorts::fail_at(int port, int index, PrinterStatus flags) {
   at(port).faults[index] = flags;
 }
 
-void MemoryPrinterPorts::fail_next_flush(int port) { at(port).flush_fails = true; }
+void MemoryPrinterPorts::fail_next_flush(int port) {
+  at(port).flush_fails = true;
+}
 
 bool MemoryPrinterPorts::present(int port) const {
   return port >= 1 && port <= static_cast<int>(ports_.size()) && at(port).present;
 }
 
-void MemoryPrinterPorts::initialise(int port) { ++at(port).initialised; }
+void MemoryPrinterPorts::initialise(int port) {
+  ++at(port).initialised;
+}
 
 PrinterStatus MemoryPrinterPorts::send(int port, std::uint8_t byte) {
   Port& printer = at(port);

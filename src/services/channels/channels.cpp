@@ -21,11 +21,17 @@ constexpr int printer_channel_port = 1;
 Channels::Channels(Drives& drives, PrinterPorts& printers, Console& console)
     : drives_(drives), console_(console), printers_(printers) {}
 
-void Channels::init_printer_channel() { printers_.initialise(); }
+void Channels::init_printer_channel() {
+  printers_.initialise();
+}
 
-void Channels::open_for_output(int n, const Text& name) { open(n, name, Direction::output); }
+void Channels::open_for_output(int n, const Text& name) {
+  open(n, name, Direction::output);
+}
 
-void Channels::open_for_input(int n, const Text& name) { open(n, name, Direction::input); }
+void Channels::open_for_input(int n, const Text& name) {
+  open(n, name, Direction::input);
+}
 
 void Channels::open(int n, const Text& name, Direction direction) {
   const ResolvedName resolved = resolve_name(name);
@@ -161,13 +167,21 @@ void Channels::close_all_channels() {
   }
 }
 
-void Channels::printer_write(const Text& text) { printers_.write(printer_channel_port, text); }
+void Channels::printer_write(const Text& text) {
+  printers_.write(printer_channel_port, text);
+}
 
-void Channels::printer_end_line() { printers_.end_line(printer_channel_port); }
+void Channels::printer_end_line() {
+  printers_.end_line(printer_channel_port);
+}
 
-void Channels::printer_tab_to(int n) { printers_.tab_to(printer_channel_port, n); }
+void Channels::printer_tab_to(int n) {
+  printers_.tab_to(printer_channel_port, n);
+}
 
-void Channels::flush_printers() { printers_.flush(); }
+void Channels::flush_printers() {
+  printers_.flush();
+}
 
 Channels::ChannelList::iterator Channels::find(int n) {
   return std::ranges::find(open_, n, &Channel::number);

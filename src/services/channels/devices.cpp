@@ -22,21 +22,24 @@ constexpr std::array<std::pair<std::string_view, Device>, 8> device_names{{
 }};
 
 // Only ASCII letters have a case here; the device names are ASCII.
-char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char ascii_upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 }  // namespace
 
 std::optional<Device> device_named(std::string_view name) {
   for (const auto& [device_name, device] : device_names) {
-    if (std::ranges::equal(name, device_name,
-                           [](char a, char b) { return ascii_upper(a) == b; })) {
+    if (std::ranges::equal(name, device_name, [](char a, char b) { return ascii_upper(a) == b; })) {
       return device;
     }
   }
   return std::nullopt;
 }
 
-bool takes_options(Device device) { return device == Device::com1 || device == Device::com2; }
+bool takes_options(Device device) {
+  return device == Device::com1 || device == Device::com2;
+}
 
 int printer_port(Device device) {
   switch (device) {

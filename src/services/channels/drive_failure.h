@@ -7,7 +7,7 @@
 namespace cassette {
 
 // Raises the run-time error that a failed drive operation gives.
-[[noreturn]] void raise_drive_failure(
-    DriveStatus status, std::source_location where = std::source_location::current());
+[[noreturn]] void raise_drive_failure(DriveStatus status,
+                                      std::source_location where = std::source_location::current());
 
 }  // namespace cassette

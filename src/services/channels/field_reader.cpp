@@ -65,8 +65,7 @@ Text unquoted_value(const Text& collected) {
   }
   if (collected[start] == static_cast<char>(quote)) {
     const auto closing = collected.find(static_cast<char>(quote), start + 1);
-    return collected.substr(start + 1,
-                            closing == Text::npos ? Text::npos : closing - start - 1);
+    return collected.substr(start + 1, closing == Text::npos ? Text::npos : closing - start - 1);
   }
   return collected.substr(start, collected.find_last_not_of(' ') + 1 - start);
 }

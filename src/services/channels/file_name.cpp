@@ -13,7 +13,9 @@ constexpr std::size_t name_positions = 8;
 constexpr std::size_t all_positions = 11;
 constexpr std::size_t longest_options = 64;
 
-[[noreturn]] void refuse() { fatal_error(error_code::bad_file_number); }
+[[noreturn]] void refuse() {
+  fatal_error(error_code::bad_file_number);
+}
 
 // The drive of a one-byte prefix: A to Y in either case, or "@" for the
 // current drive.
@@ -86,10 +88,9 @@ ResolvedName resolve_name(const Text& name) {
     }
   }
   fill_positions(file_name, resolved.file);
-  const bool leaves_directory = std::ranges::find(resolved.file.name, '/') !=
-                                    resolved.file.name.end() ||
-                                std::ranges::find(resolved.file.extension, '/') !=
-                                    resolved.file.extension.end();
+  const bool leaves_directory =
+      std::ranges::find(resolved.file.name, '/') != resolved.file.name.end() ||
+      std::ranges::find(resolved.file.extension, '/') != resolved.file.extension.end();
   if (!resolved.device && leaves_directory) {
     refuse();
   }

@@ -38,7 +38,9 @@ void Printers::initialise() {
   }
 }
 
-bool Printers::available(int port) const { return ports_.present(port); }
+bool Printers::available(int port) const {
+  return ports_.present(port);
+}
 
 void Printers::write(int port, const Text& text) {
   if (column(port) != 0 && text_length(text) > width - column(port)) {
@@ -49,7 +51,9 @@ void Printers::write(int port, const Text& text) {
   }
 }
 
-void Printers::end_line(int port) { send(port, carriage_return); }
+void Printers::end_line(int port) {
+  send(port, carriage_return);
+}
 
 void Printers::tab_to(int port, int n) {
   const int target = n < 1 ? 0 : (n - 1) % width;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -181,6 +182,10 @@ struct CountCase {
   Answers titles;
   std::string file;
 };
+
+void PrintTo(const CountCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class TitleCount : public LabelEntry, public ::testing::WithParamInterface<CountCase> {};
 

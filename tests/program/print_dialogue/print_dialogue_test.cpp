@@ -3,11 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "authoring/label_entry.h"
+#include "hex_bytes.h"
 #include "printing/print_dialogue.h"
 #include "program_host.h"
 #include "screen_text.h"
@@ -17,48 +18,41 @@ namespace {
 
 using namespace std::string_literals;
 
-const Text job_prefix =
-    "\x1b"
-    "C"
-    "\x0b";
+const Text job_prefix = hex_bytes("1B 43 0B");
+
+Text repeated(const Text& text, int times) {
+  Text all;
+  for (int i = 0; i < times; ++i) {
+    all += text;
+  }
+  return all;
+}
+
+// The printer lines of one copy, in order.
+Text joined(std::initializer_list<Text> lines) {
+  Text all;
+  for (const Text& line : lines) {
+    all += line;
+  }
+  return all;
+}
+
+const Text empty_label_line = Text(29, ' ') + "\r\n";
 
 // One copy of the label MIXTAPE: titles "Go" and "Stay", side A, bottom lines
 // LIVE and an empty one.
-const Text mixtape_copy =
-    "\x1b"
-    "3"
-    "\x12"
-    "\x1b"
-    "E" +
-    Text(14, ' ') +
-    "MIXTAPE"
-    "\x1b"
-    "F"
-    "\x0f"
-    "\x1b"
-    "S"
-    "\r\n" +
-    Text(22, ' ') + "1. Go  2. Stay\r\n" + Text(29, ' ') + "\r\n" + Text(29, ' ') + "\r\n" +
-    Text(29, ' ') + "\r\n" + Text(29, ' ') + "\r\n" + Text(29, ' ') + "\r\n" +
-    "\x1b"
-    "2"
-    "\x1b"
-    "E"
-    "SIDE\r\n"
-    "  A"
-    "\x1b"
-    "F"
-    "\r\n"
-    "\x0f"
-    "\x1b"
-    "S"
-    "\x01"
-    "\r\n"
-    "\r\n" +
-    Text(27, ' ') + "LIVE\r\n" +
-    "\x1b"
-    "S"s +
-    '\0' + Text(29, ' ') + "\r\n" + "\x0c";
+const Text mixtape_copy = joined({
+    hex_bytes("1B 33 12 1B 45") + Text(14, ' ') + "MIXTAPE" + hex_bytes("1B 46 0F 1B 53 0D 0A"),
+    Text(22, ' ') + "1. Go  2. Stay\r\n",
+    repeated(empty_label_line, 5),
+    hex_bytes("1B 32 1B 45") + "SIDE\r\n",
+    "  A" + hex_bytes("1B 46 0D 0A"),
+    hex_bytes("0F 1B 53 01 0D 0A"),
+    "\r\n",
+    Text(27, ' ') + "LIVE\r\n",
+    hex_bytes("1B 53 00") + Text(29, ' ') + "\r\n",
+    hex_bytes("0C"),
+});
 
 // A label file as the label entry writes it: the lines, each with CR LF, the
 // end mark and zero filler up to a whole record.
@@ -75,17 +69,14 @@ Text label_file(const std::vector<Text>& lines) {
 const std::vector<Text> mixtape_lines = {
     "MIXTAPE", " 1. Go  2. Stay ", "", "", "", "", "", "LIVE", "", "A"};
 
-Text repeated(const Text& text, int times) {
-  Text all;
-  for (int i = 0; i < times; ++i) {
-    all += text;
-  }
-  return all;
-}
-
 // The report's address differs from step to step; golden screens mask it.
-std::string masked(const std::string& screen) {
-  return std::regex_replace(screen, std::regex("1C3E:[0-9A-F]{4}"), "1C3E:....");
+std::string masked(std::string screen) {
+  const std::string segment = "1C3E:";
+  for (std::size_t at = screen.find(segment); at != std::string::npos;
+       at = screen.find(segment, at + 1)) {
+    screen.replace(at + segment.size(), 4, "....");
+  }
+  return screen;
 }
 
 class PrintDialogueTest : public ::testing::Test {
@@ -151,40 +142,18 @@ INSTANTIATE_TEST_SUITE_P(Counts, CopyCountTest,
 TEST_F(PrintDialogueTest, ALabelOfEmptyLinesStillSendsEveryStep) {
   store("BLANK.lbl", label_file(std::vector<Text>(10)));
   print_with_keys("1\rBLANK\r");
-  const Text line = Text(29, ' ') + "\r\n";
-  EXPECT_EQ(printed(), job_prefix +
-                           "\x1b"
-                           "3"
-                           "\x12"
-                           "\x1b"
-                           "E" +
-                           Text(17, ' ') +
-                           "\x1b"
-                           "F"
-                           "\x0f"
-                           "\x1b"
-                           "S"
-                           "\r\n" +
-                           repeated(line, 6) +
-                           "\x1b"
-                           "2"
-                           "\x1b"
-                           "E"
-                           "SIDE\r\n"
-                           "  "
-                           "\x1b"
-                           "F"
-                           "\r\n"
-                           "\x0f"
-                           "\x1b"
-                           "S"
-                           "\x01"
-                           "\r\n"
-                           "\r\n" +
-                           line +
-                           "\x1b"
-                           "S"s +
-                           '\0' + line + "\x0c");
+  EXPECT_EQ(printed(), job_prefix + joined({
+                                        hex_bytes("1B 33 12 1B 45") + Text(17, ' ') +
+                                            hex_bytes("1B 46 0F 1B 53 0D 0A"),
+                                        repeated(empty_label_line, 6),
+                                        hex_bytes("1B 32 1B 45") + "SIDE\r\n",
+                                        "  " + hex_bytes("1B 46 0D 0A"),
+                                        hex_bytes("0F 1B 53 01 0D 0A"),
+                                        "\r\n",
+                                        empty_label_line,
+                                        hex_bytes("1B 53 00") + empty_label_line,
+                                        hex_bytes("0C"),
+                                    }));
 }
 
 TEST_F(PrintDialogueTest, ACountTooLargeToCountIsAskedAgain) {

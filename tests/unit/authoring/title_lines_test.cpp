@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ struct PackingCase {
   std::vector<Text> titles;  // already numbered
   LabelLines lines;
 };
+
+void PrintTo(const PackingCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PackTitles : public ::testing::TestWithParam<PackingCase> {};
 

@@ -101,11 +101,10 @@ INSTANTIATE_TEST_SUITE_P(
                   [](Channels& c) { c.open_for_output(1, "COM2:" + Text(65, 'o')); }, 64},
         ErrorCase{"PrinterForInput", [](Channels& c) { c.open_for_input(1, "LPT1:X.lbl"); }, 54},
         ErrorCase{"AbsentPrinter", [](Channels& c) { c.open_for_output(1, "LPT2:X.lbl"); }, 68},
-        ErrorCase{"AbsentPrinterForInput",
-                  [](Channels& c) { c.open_for_input(1, "LPT2:X.lbl"); }, 68},
+        ErrorCase{"AbsentPrinterForInput", [](Channels& c) { c.open_for_input(1, "LPT2:X.lbl"); },
+                  68},
         ErrorCase{"ScreenForInput", [](Channels& c) { c.open_for_input(1, "SCRN:X.lbl"); }, 54},
-        ErrorCase{"KeyboardForOutput",
-                  [](Channels& c) { c.open_for_output(1, "KYBD:X.lbl"); }, 54},
+        ErrorCase{"KeyboardForOutput", [](Channels& c) { c.open_for_output(1, "KYBD:X.lbl"); }, 54},
         ErrorCase{"KeyboardWrite",
                   [](Channels& c) {
                     c.open_for_input(1, "KYBD:X.lbl");

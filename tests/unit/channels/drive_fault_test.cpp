@@ -44,7 +44,8 @@ TEST_P(OpenFaultTest, LeavesNoChannel) {
   const bool output = GetParam().operation == DriveOperation::remove ||
                       GetParam().operation == DriveOperation::create;
   EXPECT_EQ(error_of([&] {
-              output ? channels.open_for_output(1, "OLD.lbl") : channels.open_for_input(1, "OLD.lbl");
+              output ? channels.open_for_output(1, "OLD.lbl")
+                     : channels.open_for_input(1, "OLD.lbl");
             }),
             GetParam().expected);
   EXPECT_EQ(drives.open_handle_count(), 0);
@@ -57,7 +58,8 @@ TEST_P(OpenFaultTest, LeavesNoChannel) {
 INSTANTIATE_TEST_SUITE_P(
     Statuses, OpenFaultTest,
     ::testing::Values(
-        FaultCase{"RemoveWriteProtected", DriveOperation::remove, 1, DriveStatus::write_protected, 70},
+        FaultCase{"RemoveWriteProtected", DriveOperation::remove, 1, DriveStatus::write_protected,
+                  70},
         FaultCase{"RemoveNotReady", DriveOperation::remove, 1, DriveStatus::not_ready, 71},
         FaultCase{"CreateNoEntry", DriveOperation::create, 1, DriveStatus::too_many_files, 67},
         FaultCase{"CreateMediaError", DriveOperation::create, 1, DriveStatus::media_error, 72},
@@ -98,22 +100,22 @@ TEST_P(WriteFaultTest, KeepsWhatWasWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Statuses, WriteFaultTest,
-    ::testing::Values(
-        WriteFaultCase{"DiskFullAtTheFirstRecord", DriveOperation::write, 1,
-                       DriveStatus::disk_full, 61, ""},
-        WriteFaultCase{"DiskFullAtTheSecondRecord", DriveOperation::write, 2,
-                       DriveStatus::disk_full, 61, three_lines.substr(0, 128)},
-        WriteFaultCase{"DiskFullAtTheClose", DriveOperation::write, 3, DriveStatus::disk_full, 61,
-                       three_lines.substr(0, 256)},
-        WriteFaultCase{"IoErrorAtARecord", DriveOperation::write, 2, DriveStatus::io_error, 57,
-                       file_of(three_lines.substr(0, 256) + "\x1A")},
-        WriteFaultCase{"WriteProtectedAtARecord", DriveOperation::write, 1,
-                       DriveStatus::write_protected, 70,
-                       file_of(three_lines.substr(0, 128) + "\x1A")},
-        WriteFaultCase{"NotReadyAtTheClose", DriveOperation::write, 3, DriveStatus::not_ready, 71,
-                       file_of(three_lines + "\x1A")},
-        WriteFaultCase{"MediaErrorClosing", DriveOperation::close, 1, DriveStatus::media_error, 72,
-                       file_of(three_lines + "\x1A")}),
+    ::testing::Values(WriteFaultCase{"DiskFullAtTheFirstRecord", DriveOperation::write, 1,
+                                     DriveStatus::disk_full, 61, ""},
+                      WriteFaultCase{"DiskFullAtTheSecondRecord", DriveOperation::write, 2,
+                                     DriveStatus::disk_full, 61, three_lines.substr(0, 128)},
+                      WriteFaultCase{"DiskFullAtTheClose", DriveOperation::write, 3,
+                                     DriveStatus::disk_full, 61, three_lines.substr(0, 256)},
+                      WriteFaultCase{"IoErrorAtARecord", DriveOperation::write, 2,
+                                     DriveStatus::io_error, 57,
+                                     file_of(three_lines.substr(0, 256) + "\x1A")},
+                      WriteFaultCase{"WriteProtectedAtARecord", DriveOperation::write, 1,
+                                     DriveStatus::write_protected, 70,
+                                     file_of(three_lines.substr(0, 128) + "\x1A")},
+                      WriteFaultCase{"NotReadyAtTheClose", DriveOperation::write, 3,
+                                     DriveStatus::not_ready, 71, file_of(three_lines + "\x1A")},
+                      WriteFaultCase{"MediaErrorClosing", DriveOperation::close, 1,
+                                     DriveStatus::media_error, 72, file_of(three_lines + "\x1A")}),
     [](const auto& info) { return info.param.label; });
 
 TEST_F(ChannelsTest, DiskFullRemovesTheChannelBeforeTheReport) {

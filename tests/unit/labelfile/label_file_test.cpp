@@ -5,8 +5,8 @@
 #include "labelfile/label_file.h"
 #include "memory_host.h"
 #include "memory_storage.h"
-#include "services/runtime/run_error.h"
 #include "services/console/console.h"
+#include "services/runtime/run_error.h"
 
 namespace cassette::testing {
 namespace {
@@ -62,8 +62,8 @@ TEST_F(LabelFileTest, ReadsBackInFileOrderWithoutOuterBlanks) {
   write(mixtape());
   LabelRecord label;
   EXPECT_EQ(read_back(label),
-            (std::vector<std::string>{"0:MIXTAPE", "1:1. Alpha  2. Beta", "1:", "1:", "1:", "1:",
-                                      "1:", "2:LIVE", "2:", "3:A"}));
+            (std::vector<std::string>{"0:MIXTAPE", "1:1. Alpha  2. Beta",
+                                      "1:", "1:", "1:", "1:", "1:", "2:LIVE", "2:", "3:A"}));
   EXPECT_EQ(label.name, "<MIXTAPE>");
   EXPECT_EQ(label.lines[0], "<1. Alpha  2. Beta>");
   EXPECT_EQ(label.lines[5], "<>");

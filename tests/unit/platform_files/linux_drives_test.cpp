@@ -141,8 +141,8 @@ TEST_F(LinuxDrivesTest, AReadOnlyDirectoryIsWriteProtected) {
     GTEST_SKIP() << "the superuser writes into read-only directories";
   }
   write_file(temp.file("OLD.lbl"), "old");
-  std::filesystem::permissions(temp.path(), std::filesystem::perms::owner_read |
-                                                std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(
+      temp.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   EXPECT_EQ(drives.remove(identity(1, "OLD", "lbl")), DriveStatus::write_protected);
   EXPECT_EQ(drives.create(identity(1, "NEW", "lbl")).status, DriveStatus::write_protected);
   std::filesystem::permissions(temp.path(), std::filesystem::perms::owner_all);
