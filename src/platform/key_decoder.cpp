@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "platform/pc_charset.h"
 
@@ -29,115 +30,68 @@ constexpr int alt = 2;
 constexpr int ctrl = 4;
 constexpr int meta = 8;
 
-// The PC's scan code for the key with its modifiers; none where the PC has no
-// such key (Ctrl-Up, Alt-Left, F11).
+// The scan codes of the keys but the function keys, in the order of Named:
+// alone, and with Ctrl (0 where the PC has no such key).
+constexpr std::array<std::array<std::uint8_t, 2>, 11> scans = {{
+    {72, 0},    // up
+    {80, 0},    // down
+    {75, 115},  // left
+    {77, 116},  // right
+    {71, 119},  // home
+    {79, 117},  // end
+    {73, 132},  // page up
+    {81, 118},  // page down
+    {82, 0},    // insert
+    {83, 0},    // del
+    {15, 0},    // back tab
+}};
+
+// The PC's key for the key with its modifiers; none where the PC has no such
+// key (Ctrl-Up, Alt-Left, F11).
 std::optional<Key> pc_key(NamedKey key, int modifiers) {
+  const bool with_alt = (modifiers & (alt | meta)) != 0;
+  const bool with_ctrl = (modifiers & ctrl) != 0;
   if (key.name == Named::f) {
     if (key.number < 1 || key.number > 10) {
       return std::nullopt;
     }
-    const int first = (modifiers & (alt | meta)) ? 104
-                      : (modifiers & ctrl)       ? 94
-                      : (modifiers & shift)      ? 84
-                                                 : 59;
+    const int first = with_alt ? 104 : with_ctrl ? 94 : (modifiers & shift) ? 84 : 59;
     return extended(first + key.number - 1);
   }
-  if (modifiers & (alt | meta)) {
+  const std::uint8_t scan = scans[static_cast<std::size_t>(key.name)][with_ctrl ? 1 : 0];
+  if (with_alt || scan == 0) {
     return std::nullopt;
   }
-  if (modifiers & ctrl) {
-    switch (key.name) {
-      case Named::left:
-        return extended(115);
-      case Named::right:
-        return extended(116);
-      case Named::end:
-        return extended(117);
-      case Named::page_down:
-        return extended(118);
-      case Named::home:
-        return extended(119);
-      case Named::page_up:
-        return extended(132);
-      default:
-        return std::nullopt;
-    }
+  return extended(scan);
+}
+
+// The keys whose sequence ends in a letter, as xterm and most others send them.
+std::optional<NamedKey> letter_key(char final) {
+  if (final >= 'P' && final <= 'S') {
+    return NamedKey{Named::f, final - 'P' + 1};
   }
-  switch (key.name) {
-    case Named::home:
-      return extended(71);
-    case Named::up:
-      return extended(72);
-    case Named::page_up:
-      return extended(73);
-    case Named::left:
-      return extended(75);
-    case Named::right:
-      return extended(77);
-    case Named::end:
-      return extended(79);
-    case Named::down:
-      return extended(80);
-    case Named::page_down:
-      return extended(81);
-    case Named::insert:
-      return extended(82);
-    case Named::del:
-      return extended(83);
-    case Named::back_tab:
-      return extended(15);
-    case Named::f:
-      break;
+  static constexpr std::array<std::pair<char, Named>, 7> letters = {{{'A', Named::up},
+                                                                     {'B', Named::down},
+                                                                     {'C', Named::right},
+                                                                     {'D', Named::left},
+                                                                     {'H', Named::home},
+                                                                     {'F', Named::end},
+                                                                     {'Z', Named::back_tab}}};
+  for (const auto& [letter, name] : letters) {
+    if (letter == final) {
+      return NamedKey{name};
+    }
   }
   return std::nullopt;
 }
 
-// The keys that end a sequence in a letter, as xterm and most others send them.
-std::optional<NamedKey> letter_key(char final) {
-  switch (final) {
-    case 'A':
-      return NamedKey{Named::up};
-    case 'B':
-      return NamedKey{Named::down};
-    case 'C':
-      return NamedKey{Named::right};
-    case 'D':
-      return NamedKey{Named::left};
-    case 'H':
-      return NamedKey{Named::home};
-    case 'F':
-      return NamedKey{Named::end};
-    case 'P':
-    case 'Q':
-    case 'R':
-    case 'S':
-      return NamedKey{Named::f, final - 'P' + 1};
-    case 'Z':
-      return NamedKey{Named::back_tab};
-    default:
-      return std::nullopt;
-  }
-}
-
 // The keys numbered in the VT220's way, ESC [ n ~.
 std::optional<NamedKey> numbered_key(int number) {
-  switch (number) {
-    case 1:
-    case 7:
-      return NamedKey{Named::home};
-    case 2:
-      return NamedKey{Named::insert};
-    case 3:
-      return NamedKey{Named::del};
-    case 4:
-    case 8:
-      return NamedKey{Named::end};
-    case 5:
-      return NamedKey{Named::page_up};
-    case 6:
-      return NamedKey{Named::page_down};
-    default:
-      break;
+  static constexpr std::array<Named, 8> numbered = {Named::home, Named::insert,  Named::del,
+                                                    Named::end,  Named::page_up, Named::page_down,
+                                                    Named::home, Named::end};
+  if (number >= 1 && number <= 8) {
+    return NamedKey{numbered[static_cast<std::size_t>(number - 1)]};
   }
   if (number >= 11 && number <= 15) {
     return NamedKey{Named::f, number - 10};
@@ -202,27 +156,19 @@ std::optional<Key> ss3_key(const Parameters& parameters, char final) {
   if (final >= 'j' && final <= 'y') {
     return Key{static_cast<std::uint8_t>("*+,-./0123456789"[final - 'j'])};
   }
-  switch (final) {  // rxvt's Ctrl arrows
-    case 'a':
-      return pc_key({Named::up}, ctrl);
-    case 'b':
-      return pc_key({Named::down}, ctrl);
-    case 'c':
-      return pc_key({Named::right}, ctrl);
-    case 'd':
-      return pc_key({Named::left}, ctrl);
-    default:
-      return with_modifiers(letter_key(final), parameters.modifiers(parameters.count - 1));
+  if (final >= 'a' && final <= 'd') {  // rxvt's Ctrl arrows
+    return with_modifiers(letter_key(static_cast<char>(final - 'a' + 'A')), ctrl);
   }
+  return with_modifiers(letter_key(final), parameters.modifiers(parameters.count - 1));
 }
 
 // Alt with a letter gives the letter key's scan code.
 Key alt_letter(char letter) {
-  static constexpr std::array<std::uint8_t, 26> scans = {30, 48, 46, 32, 18, 33, 34, 35, 23,
-                                                         36, 37, 38, 50, 49, 24, 25, 16, 19,
-                                                         31, 20, 22, 47, 17, 45, 21, 44};
+  static constexpr std::array<std::uint8_t, 26> letter_scans = {30, 48, 46, 32, 18, 33, 34, 35, 23,
+                                                                36, 37, 38, 50, 49, 24, 25, 16, 19,
+                                                                31, 20, 22, 47, 17, 45, 21, 44};
   const char lower = letter >= 'a' ? letter : static_cast<char>(letter - 'A' + 'a');
-  return extended(scans[lower - 'a']);
+  return extended(letter_scans[lower - 'a']);
 }
 
 bool is_letter(char c) {
@@ -270,7 +216,9 @@ DecodedKey decode_escape(std::string_view bytes, bool complete) {
   if (second == '[' || second == 'O') {
     return decode_sequence(bytes, complete);
   }
-  if (second == esc) {
+  if (second == esc || static_cast<unsigned char>(second) < 0x20) {
+    // Esc, then a key of its own: a Ctrl-C typed quickly after an Esc is
+    // still the break.
     return {1, Key{esc}};
   }
   if (is_letter(second)) {

@@ -11,6 +11,11 @@ namespace cassette {
 
 namespace {
 
+bool is_character_device(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISCHR(status.st_mode);
+}
+
 std::unique_ptr<PrinterTarget> target_named(const std::string& setting, ParallelPortCalls& calls) {
   if (setting.empty()) {
     return nullptr;
@@ -18,8 +23,7 @@ std::unique_ptr<PrinterTarget> target_named(const std::string& setting, Parallel
   if (setting.front() == '|') {
     return std::make_unique<SpoolerPrinter>(setting.substr(1));
   }
-  struct stat status {};
-  if (::stat(setting.c_str(), &status) == 0 && S_ISCHR(status.st_mode)) {
+  if (is_character_device(setting)) {
     return std::make_unique<DevicePrinter>(calls, setting);
   }
   return std::make_unique<CaptureFilePrinter>(setting);
@@ -31,9 +35,8 @@ std::unique_ptr<PrinterTarget> target_of(int port, const std::optional<std::stri
     return target_named(*setting, calls);
   }
   const std::string device = "/dev/lp" + std::to_string(port - 1);
-  struct stat status {};
-  if (::stat(device.c_str(), &status) == 0) {
-    return target_named(device, calls);
+  if (is_character_device(device)) {
+    return std::make_unique<DevicePrinter>(calls, device);
   }
   return port == 1 ? std::make_unique<CaptureFilePrinter>("lpt1.prn") : nullptr;
 }

@@ -122,8 +122,8 @@ TerminalDisplay::TerminalDisplay(SignalFlags& signals) : signals_(signals) {
     start_color();
     colors_ = COLORS;
   }
-  owns_pair_zero_ =
-      colors_ > 0 && back_color_erase && (orig_pair != nullptr || orig_colors != nullptr);
+  owns_pair_zero_ = colors_ > 0 && (orig_pair != nullptr || orig_colors != nullptr);
+  erases_in_color_ = back_color_erase;
   set_cursor_shape_ = string_capability("Ss");
   reset_cursor_shape_ = string_capability("Se");
   discard_start_up_output();
@@ -207,8 +207,14 @@ void TerminalDisplay::take_pair_zero(std::uint8_t dominant) {
 }
 
 void TerminalDisplay::draw_everything(const Screen& screen, const Layout& where, Look frame) {
-  // A clear in the screen's main colour, then only what differs from it.
-  clearok(curscr, TRUE);
+  if (erases_in_color_) {
+    // A clear in the screen's main colour, then only what differs from it.
+    clearok(curscr, TRUE);
+  } else {
+    // A clear would leave the terminal's default colours: every cell is
+    // written instead.
+    redrawwin(stdscr);
+  }
   std::vector<cchar_t> row(static_cast<std::size_t>(COLS));
   const cchar_t frame_cell = to_cchar(frame.glyph, frame.attributes, frame.pair);
   for (int y = 0; y < LINES; ++y) {
@@ -284,8 +290,8 @@ TerminalDisplay::Look TerminalDisplay::look(Cell cell) {
   short pair = 0;
   if (colors_ > 0) {
     pair = pair_for(colors.foreground, colors.background);
-  } else if (colors.background != 0) {
-    attributes |= A_REVERSE;  // a light background, as a monochrome screen shows it
+  } else if (colors.background == ansi_color(7)) {
+    attributes |= A_REVERSE;  // light grey behind, as the PC's monochrome adapter shows it
   }
   return {glyphs_[cell.code], attributes, pair};
 }

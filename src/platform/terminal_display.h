@@ -58,10 +58,11 @@ class TerminalDisplay : public Display {
   SignalFlags& signals_;
   int width_ = max_screen_width;
   int colors_ = 0;  // 0 on a terminal without colours
-  // Where the terminal erases in the current background colour, pair 0 is
-  // made the screen's most common colours: ncurses then clears in them, and
-  // returns to them after every update without a byte.
+  // Pair 0 is made the screen's most common colours: ncurses returns to them
+  // after every update without a byte, and where the terminal erases in the
+  // current background colour, it clears in them.
   bool owns_pair_zero_ = false;
+  bool erases_in_color_ = false;
   std::optional<int> pair_zero_colors_;
   std::array<short, 16 * 16> pairs_{};  // by foreground * 16 + background; 0 while unset
   short next_pair_ = 1;

@@ -16,7 +16,8 @@ TmuxSession(command, *, cwd=None, env=None, width=80, height=25,
     status; it starts only once the session is fully set up. Each session has
     a directory of its own, `workdir`, which is the command's working
     directory unless `cwd` is given. The command's environment is PATH, HOME,
-    TERM=term and LC_ALL=C.UTF-8, updated with `env`.
+    TERM=term, LC_ALL=C.UTF-8 and the sanitizers' options found in the
+    environment, updated with `env`.
 
     start(), close(): or use the session as a context manager.
     rows(colors=False): the screen as `height` strings (capture-pane -p; with
@@ -30,7 +31,9 @@ TmuxSession(command, *, cwd=None, env=None, width=80, height=25,
         the text (or the predicate, given the rows, is true); returns the rows.
         Raises AssertionError with the screen when the time is up.
     wait_until_idle(timeout=10): waits until the program has taken all input
-        and sent all output and sleeps; for checks that keys did nothing.
+        and sent all output and sleeps, and the time in which a lone Esc may
+        still become part of an escape sequence has passed since the last
+        input; for checks that keys did nothing.
     send_keys(*names): tmux key names ("b", "Enter", "F1", "C-c", "Escape").
     send_text(text): the text literally. send_bytes(data): raw bytes.
     cursor(): (row, column), 1-based. cursor_visible(): bool.
@@ -70,6 +73,11 @@ exec sleep 2147483647
 
 _counter = itertools.count()
 _POLL = 0.01
+# Longer than the program waits for the rest of an escape sequence.
+_ESCAPE_WAIT = 0.1
+_SANITIZER_OPTIONS = ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS")
+# tmux itself runs as if outside any tmux, also when the tests run inside one.
+_TMUX_ENV = {k: v for k, v in os.environ.items() if k != "TMUX"}
 
 
 @dataclasses.dataclass(frozen=True)
@@ -96,8 +104,10 @@ class TmuxSession:
         self.env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"),
                     "HOME": os.environ.get("HOME", "/"),
                     "TERM": term, "LC_ALL": "C.UTF-8"}
+        self.env.update({k: os.environ[k] for k in _SANITIZER_OPTIONS if k in os.environ})
         self.env.update(env or {})
         self._started = False
+        self._last_input = 0.0
 
     def __enter__(self):
         self.start()
@@ -130,7 +140,7 @@ class TmuxSession:
 
     def close(self):
         if self._started:
-            subprocess.run(["tmux", "-L", self._socket, "kill-server"],
+            subprocess.run(["tmux", "-L", self._socket, "kill-server"], env=_TMUX_ENV,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             self._started = False
         self._tempdir.cleanup()
@@ -184,13 +194,17 @@ class TmuxSession:
     # --- input --------------------------------------------------------------
 
     def send_keys(self, *names):
-        self._tmux("send-keys", "-t", "main", *names)
+        self._send("send-keys", "-t", "main", *names)
 
     def send_text(self, text):
-        self._tmux("send-keys", "-t", "main", "-l", text)
+        self._send("send-keys", "-t", "main", "-l", text)
 
     def send_bytes(self, data):
-        self._tmux("send-keys", "-t", "main", "-H", *(f"{b:02x}" for b in data))
+        self._send("send-keys", "-t", "main", "-H", *(f"{b:02x}" for b in data))
+
+    def _send(self, *args):
+        self._tmux(*args)
+        self._last_input = time.monotonic()
 
     def resize(self, width, height):
         self._tmux("resize-window", "-t", "main", "-x", str(width), "-y", str(height))
@@ -252,7 +266,7 @@ class TmuxSession:
 
     def _tmux(self, *args):
         result = subprocess.run(["tmux", "-L", self._socket, "-f", "/dev/null", *args],
-                                capture_output=True, text=True)
+                                capture_output=True, text=True, env=_TMUX_ENV)
         if result.returncode != 0:
             raise RuntimeError(f"tmux {' '.join(args)}: {result.stderr.strip()}")
         return result.stdout
@@ -279,6 +293,8 @@ class TmuxSession:
             raise AssertionError(f"timed out waiting for {what}")
 
     def _idle(self):
+        if time.monotonic() - self._last_input < _ESCAPE_WAIT:
+            return False
         pid = self.program_pid()
         if pid is None:
             return True

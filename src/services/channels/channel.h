@@ -11,8 +11,8 @@ namespace cassette {
 
 // An open numbered channel: on a disk file (no device) or on a device.
 struct Channel {
-  int number;
-  Direction direction;
+  int number = 0;
+  Direction direction = Direction::input;
   std::optional<Device> device;
   FileIdentity file;
   std::optional<RecordFile> record_file;

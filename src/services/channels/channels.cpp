@@ -49,15 +49,23 @@ void Channels::open(int n, const Text& name, Direction direction) {
   // when there is no room for it; a failed open leaves nothing behind.
   ChannelList made;
   try {
-    made.emplace_back(n, direction, resolved.device, resolved.file);
+    made.emplace_back();
   } catch (const std::bad_alloc&) {
     fatal_error(error_code::out_of_memory);
   }
+  // Filled in place: a channel cannot be moved, and clang before release 16
+  // builds no aggregate from a parenthesised list.
   Channel& channel = made.front();
+  channel.number = n;
+  channel.direction = direction;
+  channel.device = resolved.device;
+  channel.file = resolved.file;
   if (channel.device == Device::keyboard) {
     channel.keyboard.emplace(console_);
+  } else if (!channel.device && direction == Direction::output) {
+    create_file(channel);
   } else if (!channel.device) {
-    direction == Direction::output ? create_file(channel) : open_file(channel);
+    open_file(channel);
   }
   open_.splice(open_.begin(), made);
 }

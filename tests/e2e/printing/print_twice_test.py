@@ -1,14 +1,16 @@
 """A label typed into the real program and then printed twice reaches the
-printer capture file byte for byte."""
+printer's capture file byte for byte.
+
+Run as: print_twice_test.py PATH-OF-cassette-label
+"""
 
 import os
 import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from tmux_harness import TmuxSession  # noqa: E402
+from tmux_harness import TmuxSession
 
-BINARY = os.environ.get("CASSETTE_LABEL_BINARY", "build/bin/cassette-label")
+PROGRAM = None
 
 JOB_PREFIX = b"\x1bC\x0b"
 
@@ -25,46 +27,54 @@ COPY = (b"\x1b3\x12\x1bE" + b" " * 14 + b"MIXTAPE\x1bF\x0f\x1bS\r\n"
         + b"\x1bS\x00" + b" " * 29 + b"\r\n"
         + b"\x0c")
 
+# Each prompt as the screen shows it, and what is typed there before Enter.
+CREATE = [
+    ("ENTER THE FILENAME", "MIXTAPE"),
+    ("ENTER CASSETTE NAME", "MIXTAPE"),
+    ("ENTER THE # OF TITLES", "2"),
+    ("SIDE # 1", "A"),
+    ("ENTER TITLE #  1", "Alpha"),
+    ("ENTER TITLE #  2", "Beta"),
+    ("ENTER BOTTOM OF LABEL COPY  LINE  1", "LIVE"),
+    ("ENTER BOTTOM OF LABEL COPY  LINE  2", ""),
+]
+PRINT = [
+    ("ENTER NUMBER OF LABELS", "2"),
+    ("ENTER THE FILENAME", "MIXTAPE"),
+]
 
-def answer(tmux, prompt, text):
-    tmux.wait_for(prompt)
-    if text:
-        tmux.send_text(text)
-    tmux.send_keys("Enter")
 
+class PrintTwiceTest(unittest.TestCase):
+    def answer(self, tmux, dialogue):
+        for prompt, text in dialogue:
+            tmux.wait_for(prompt)
+            if text:
+                tmux.send_text(text)
+            tmux.send_keys("Enter")
 
-class PrintTwice(unittest.TestCase):
-    def test_created_label_printed_twice_into_the_capture_file(self):
-        with TmuxSession([os.path.abspath(BINARY)],
-                         env={"CASSETTE_LABEL_LPT1": "labels.prn"}) as tmux:
-            tmux.wait_for("PRESS B TO BEGIN")
-            tmux.send_keys("b")
-            tmux.wait_for("Press space bar to continue")
-            tmux.send_keys("Space")
+    def test_created_label_printed_twice(self):
+        tmux = TmuxSession([PROGRAM], env={"CASSETTE_LABEL_LPT1": "labels.prn"})
+        tmux.start()
+        self.addCleanup(tmux.close)
 
-            tmux.wait_for("<1> CREATE A LABEL")
-            tmux.send_keys("1")
-            for prompt, text in [("ENTER THE FILENAME", "MIXTAPE"),
-                                 ("ENTER CASSETTE NAME", "MIXTAPE"),
-                                 ("ENTER THE # OF TITLES", "2"),
-                                 ("SIDE # 1", "A"),
-                                 ("ENTER TITLE #  1", "Alpha"),
-                                 ("ENTER TITLE #  2", "Beta"),
-                                 ("ENTER BOTTOM OF LABEL COPY  LINE  1", "LIVE"),
-                                 ("ENTER BOTTOM OF LABEL COPY  LINE  2", "")]:
-                answer(tmux, prompt, text)
+        tmux.wait_for("PRESS B TO BEGIN")
+        tmux.send_keys("b")
+        tmux.wait_for("Press space bar to continue")
+        tmux.send_keys("Space")
+        tmux.wait_for("<1> CREATE A LABEL")
+        tmux.send_keys("1")
+        self.answer(tmux, CREATE)
+        tmux.wait_for("<2> PRINT LABELS")
+        tmux.send_keys("2")
+        self.answer(tmux, PRINT)
+        tmux.wait_for("<3> EXIT PROGRAM")
+        tmux.send_keys("3")
+        self.assertEqual(tmux.wait_for_exit(), 0)
 
-            tmux.wait_for("<2> PRINT LABELS")
-            tmux.send_keys("2")
-            answer(tmux, "ENTER NUMBER OF LABELS", "2")
-            answer(tmux, "ENTER THE FILENAME", "MIXTAPE")
-
-            tmux.wait_for("<3> EXIT PROGRAM")
-            tmux.send_keys("3")
-            self.assertEqual(tmux.wait_for_exit(), 0)
-            with open(os.path.join(tmux.workdir, "labels.prn"), "rb") as f:
-                self.assertEqual(f.read(), JOB_PREFIX + COPY * 2)
+        with open(os.path.join(tmux.workdir, "labels.prn"), "rb") as f:
+            self.assertEqual(f.read(), JOB_PREFIX + COPY * 2)
 
 
 if __name__ == "__main__":
+    PROGRAM = sys.argv.pop(1)
     unittest.main()

@@ -170,6 +170,9 @@ TEST_F(LinuxDrivesTest, AFullDiskKeepsOnlyTheWholeRecordsBefore) {
 
 // The limit on open files stands in for a full directory table.
 TEST_F(LinuxDrivesTest, NoFreeDescriptorIsTooManyFiles) {
+  // A first call with descriptors to spare: the sanitizers need one for
+  // their first look at an object's type.
+  ASSERT_EQ(drives.remove(identity(1, "X", "lbl")), DriveStatus::not_found);
   rlimit saved{};
   ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
   const int lowest_free = ::dup(0);

@@ -66,6 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyBytes, ::testing::Values(
     Case{"Esc alone", "\x1b", {code(27)}},
     Case{"two Escs", "\x1b\x1b", {code(27), code(27)}},
     Case{"Esc before a sequence", "\x1b\x1b[A", {code(27), scan(72)}},
+    Case{"Esc before a control key", "\x1b\x03\x1b\r", {code(27), code(3), code(27), code(13)}},
     Case{"F1-F4 in SS3 form", "\x1bOP\x1bOQ\x1bOR\x1bOS", {scan(59), scan(60), scan(61), scan(62)}},
     Case{"F1-F4 in CSI form", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~", {scan(59), scan(60), scan(61), scan(62)}},
     Case{"F5-F10", "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",

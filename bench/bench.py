@@ -1,0 +1,277 @@
+"""Measures the built program against its budgets and prints one table:
+what, measured, budget, within.
+
+Usage: bench.py BUILD-DIR (cassette-label, bare-ncurses and exec-stamp in
+BUILD-DIR/bin). Exits with status 1 when a budget is missed.
+"""
+
+import dataclasses
+import itertools
+import os
+import shlex
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+from tmux_harness import TmuxSession  # noqa: E402
+
+IDLE_SECONDS = 10
+FRAME_PAIRS = 20
+TYPED_CHARACTERS = 50
+COPIES = 10_000
+QUIET_SECONDS = 0.25  # the output has gone quiet after this long without a byte
+TICKS_PER_SECOND = os.sysconf("SC_CLK_TCK")
+MIB = 1024 * 1024
+_runs = itertools.count()
+
+JOB_PREFIX_LENGTH = 3  # ESC C n, once per print request
+
+
+@dataclasses.dataclass
+class Row:
+    what: str
+    measured: str
+    budget: str
+    within: bool
+
+
+# --- the process ---------------------------------------------------------------
+
+
+def cpu_ticks(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])  # utime, stime
+
+
+def status_field(pid, name):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            key, value = line.split(":", 1)
+            if key == name:
+                return int(value.split()[0])
+    raise KeyError(name)
+
+
+def wake_ups(pid):
+    return (status_field(pid, "voluntary_ctxt_switches")
+            + status_field(pid, "nonvoluntary_ctxt_switches"))
+
+
+def idle_row(tmux, where):
+    tmux.wait_until_idle()
+    pid = tmux.program_pid()
+    ticks, wakes = cpu_ticks(pid), wake_ups(pid)
+    time.sleep(IDLE_SECONDS)
+    ticks, wakes = cpu_ticks(pid) - ticks, wake_ups(pid) - wakes
+    percent = 100 * ticks / TICKS_PER_SECOND / IDLE_SECONDS
+    return Row(f"CPU waiting at {where}, {IDLE_SECONDS} s",
+               f"{percent:.3f} %, {wakes} wake-ups", "0.000 %, 0 wake-ups",
+               ticks == 0 and wakes == 0)
+
+
+def resident_kib(tmux):
+    tmux.wait_until_idle()
+    return status_field(tmux.program_pid(), "VmRSS")
+
+
+# --- the screens -----------------------------------------------------------------
+
+
+def to_menu(tmux):
+    tmux.wait_for("PRESS B TO BEGIN")
+    tmux.send_keys("b")
+    tmux.wait_for("Press space bar to continue")
+    tmux.send_keys("Space")
+    tmux.wait_for("<3> EXIT PROGRAM")
+
+
+def answer(tmux, prompt, text):
+    tmux.wait_for(prompt)
+    tmux.send_text(text)
+    tmux.send_keys("Enter")
+
+
+def waiting_rows(program, bare):
+    """Idle CPU at the three kinds of wait, the bytes of the first title
+    screen and of typed characters, and the memory at the menu."""
+    rows = []
+    with TmuxSession([bare]) as tmux:
+        tmux.wait_for("PRESS B TO BEGIN")
+        bare_kib = resident_kib(tmux)
+    with TmuxSession([program], record_output=True,
+                     env={"CASSETTE_LABEL_LPT1": "lpt1.prn"}) as tmux:
+        tmux.wait_for("PRESS B TO BEGIN")
+        tmux.wait_until_idle()
+        title_bytes = len(tmux.output())
+        rows.append(Row("bytes of the first title screen", str(title_bytes), "<= 400",
+                        title_bytes <= 400))
+        rows.append(idle_row(tmux, "the first title screen"))
+
+        to_menu(tmux)
+        rows.append(idle_row(tmux, "the menu"))
+        kib = resident_kib(tmux)
+        rows.append(Row("resident memory at the menu",
+                        f"{kib / 1024:.2f} MiB (bare {bare_kib / 1024:.2f} MiB)",
+                        "<= bare + 2 MiB", kib * 1024 <= bare_kib * 1024 + 2 * MIB))
+
+        tmux.send_keys("1")
+        tmux.wait_for("ENTER THE FILENAME")
+        rows.append(idle_row(tmux, "the file-name prompt"))
+
+        start = len(tmux.output())
+        typed = "".join(chr(ord("a") + i % 26) for i in range(TYPED_CHARACTERS))
+        for count in range(1, TYPED_CHARACTERS + 1):
+            tmux.send_text(typed[count - 1])
+            tmux.wait_for("? " + typed[:count])
+        tmux.wait_until_idle()
+        per_key = (len(tmux.output()) - start) / TYPED_CHARACTERS
+        rows.append(Row(f"bytes per typed character, {TYPED_CHARACTERS} at a prompt",
+                        f"{per_key:.2f}", "<= 2", per_key <= 2))
+    return rows
+
+
+# --- exec to the first complete frame --------------------------------------------
+
+_STAMPED_WRAPPER = """\
+while [ ! -e "$1/go" ]; do sleep 0.01; done
+exec "$2" "$1/exec" "$3"
+"""
+
+
+def tmux(socket, *args):
+    subprocess.run(["tmux", "-L", socket, "-f", "/dev/null", *args], check=True,
+                   stdout=subprocess.DEVNULL)
+
+
+def wait_for_file(path, timeout=10):
+    end = time.monotonic() + timeout
+    while not os.path.exists(path):
+        if time.monotonic() > end:
+            raise TimeoutError(f"no {path}")
+        time.sleep(0.005)
+
+
+def read_chunks(path):
+    with open(path) as f:
+        return [tuple(int(n) for n in line.split()) for line in f if line.endswith("\n")]
+
+
+def exec_to_frame(program, exec_stamp):
+    """Seconds from the program's exec to the last byte before its output goes
+    quiet, as tmux hands the bytes on. The pipe is reading before the program
+    starts."""
+    with tempfile.TemporaryDirectory(prefix="cassette-bench-") as scratch:
+        socket = f"cassette-bench-{os.getpid()}-{next(_runs)}"
+        wrapper = os.path.join(scratch, "wrapper.sh")
+        with open(wrapper, "w") as f:
+            f.write(_STAMPED_WRAPPER)
+        environment = ["PATH=" + os.environ.get("PATH", "/usr/bin:/bin"), "HOME=" + scratch,
+                       "TERM=xterm-256color", "LC_ALL=C.UTF-8",
+                       "CASSETTE_LABEL_LPT1=" + os.path.join(scratch, "lpt1.prn")]
+        line = shlex.join(["env", "-i", *environment, "sh", wrapper, scratch, exec_stamp,
+                           program])
+        out = os.path.join(scratch, "out")
+        tmux(socket, "new-session", "-d", "-s", "main", "-x", "80", "-y", "25", "-c", scratch,
+             line)
+        try:
+            tmux(socket, "set-option", "-t", "main", "status", "off")
+            tmux(socket, "pipe-pane", "-t", "main",
+                 shlex.join([sys.executable, os.path.join(HERE, "stamp_pipe.py"), out]))
+            wait_for_file(out + ".ready")
+            open(os.path.join(scratch, "go"), "w").close()
+            end = time.monotonic() + 10
+            chunks = []
+            while not chunks or time.monotonic_ns() - chunks[-1][0] < QUIET_SECONDS * 1e9:
+                if time.monotonic() > end:
+                    raise TimeoutError(f"{program} drew nothing")
+                time.sleep(0.01)
+                chunks = read_chunks(out + ".times")
+        finally:
+            subprocess.run(["tmux", "-L", socket, "kill-server"], stderr=subprocess.DEVNULL)
+        with open(out + ".bytes", "rb") as f:
+            if b"PRESS B TO BEGIN" not in f.read():
+                raise AssertionError(f"{program} did not draw its first screen")
+        with open(os.path.join(scratch, "exec")) as f:
+            started = int(f.read())
+        return (chunks[-1][0] - started) / 1e9
+
+
+def frame_row(program, bare, exec_stamp):
+    times = {program: [], bare: []}
+    exec_to_frame(program, exec_stamp)  # warm the caches
+    exec_to_frame(bare, exec_stamp)
+    for pair in range(FRAME_PAIRS):
+        order = (program, bare) if pair % 2 == 0 else (bare, program)
+        for which in order:
+            times[which].append(exec_to_frame(which, exec_stamp))
+    ratio = statistics.median(p / b for p, b in zip(times[program], times[bare]))
+    return Row(f"exec to first complete frame, median of {FRAME_PAIRS} pairs",
+               f"{statistics.median(times[program]) * 1e3:.2f} ms "
+               f"(bare {statistics.median(times[bare]) * 1e3:.2f} ms), {ratio:.2f}x",
+               "<= 1.2x bare", ratio <= 1.2)
+
+
+# --- printing ----------------------------------------------------------------------
+
+
+def label_file(lines):
+    data = b"".join(line + b"\r\n" for line in lines) + b"\x1a"
+    return data + b"\0" * (-len(data) % 128)
+
+
+def print_labels(tmux, copies):
+    tmux.send_keys("2")
+    answer(tmux, "ENTER NUMBER OF LABELS", str(copies))
+    tmux.wait_for("ENTER THE FILENAME")
+    tmux.send_text("BENCH")
+    started = time.monotonic()
+    tmux.send_keys("Enter")
+    tmux.wait_for("<3> EXIT PROGRAM", timeout=60)
+    return time.monotonic() - started
+
+
+def printing_rows(program):
+    """One copy, to learn its bytes, then the many copies."""
+    with TmuxSession([program], env={"CASSETTE_LABEL_LPT1": "labels.prn"}) as tmux:
+        with open(os.path.join(tmux.workdir, "BENCH.lbl"), "wb") as f:
+            f.write(label_file([b"BENCH MARKS", b" 1. Alpha  2. Beta  3. Gamma ",
+                                b" 4. Delta ", b"", b"", b"", b"", b"LIVE", b"1999", b"A"]))
+        capture = os.path.join(tmux.workdir, "labels.prn")
+        to_menu(tmux)
+        print_labels(tmux, 1)
+        with open(capture, "rb") as f:
+            one = f.read()
+        seconds = print_labels(tmux, COPIES)
+        with open(capture, "rb") as f:
+            many = f.read()[len(one):]
+    expected = one[:JOB_PREFIX_LENGTH] + one[JOB_PREFIX_LENGTH:] * COPIES
+    return [Row(f"{COPIES} copies into a capture file, wall time", f"{seconds:.3f} s", "< 1 s",
+                seconds < 1),
+            Row(f"{COPIES} copies into a capture file, bytes",
+                f"{len(many)} (3 + {COPIES} x {len(one) - JOB_PREFIX_LENGTH})",
+                f"exactly {len(expected)}", many == expected)]
+
+
+def main():
+    binaries = os.path.join(os.path.abspath(sys.argv[1]), "bin")
+    program, bare, exec_stamp = (os.path.join(binaries, name)
+                                 for name in ("cassette-label", "bare-ncurses", "exec-stamp"))
+    rows = waiting_rows(program, bare)
+    rows.append(frame_row(program, bare, exec_stamp))
+    rows.extend(printing_rows(program))
+
+    table = [("what", "measured", "budget", "within")]
+    table += [(r.what, r.measured, r.budget, "yes" if r.within else "NO") for r in rows]
+    widths = [max(len(line[i]) for line in table) for i in range(3)]
+    for line in table:
+        print("  ".join(cell.ljust(width) for cell, width in zip(line, widths)), line[3])
+    return 0 if all(r.within for r in rows) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
