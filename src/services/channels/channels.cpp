@@ -160,19 +160,22 @@ void Channels::close_channel(int n) {
   }
 }
 
-void Channels::close_all_channels() {
+std::optional<RunError> Channels::close_all_channels() {
+  std::optional<RunError> first_failure;
   while (!open_.empty()) {
     const int n = open_.front().number;
     try {
       close_channel(n);
-    } catch (const RunError&) {
+    } catch (const RunError& failure) {
+      first_failure = first_failure.value_or(failure);
       // Still there after a failure other than "Disk full": it goes all the
-      // same, its file closed without a word.
+      // same, so that the others are still closed.
       if (!open_.empty() && open_.front().number == n) {
         open_.pop_front();
       }
     }
   }
+  return first_failure;
 }
 
 void Channels::printer_write(const Text& text) {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <list>
+#include <optional>
 
 #include "platform/drives.h"
 #include "platform/printer_ports.h"
 #include "services/channels/channel.h"
 #include "services/channels/printers.h"
+#include "services/runtime/run_error.h"
 #include "services/values/text.h"
 
 namespace cassette {
@@ -26,9 +28,10 @@ class Channels {
   void write_line(int n, const Text& text);
   Text read_text_field(int n);
   void close_channel(int n);
-  // At every end of the run, most recently opened first; a failure here is
-  // not reported again, and the channels after it are still closed.
-  void close_all_channels();
+  // At every end of the run, most recently opened first. A failure does not
+  // stop the closing of the channels after it; the first one is returned, for
+  // the end to report unless the run is already ending with a report.
+  std::optional<RunError> close_all_channels();
 
   void printer_write(const Text& text);
   void printer_end_line();

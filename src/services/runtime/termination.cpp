@@ -1,5 +1,7 @@
 #include "services/runtime/termination.h"
 
+#include <optional>
+
 #include "services/channels/channels.h"
 #include "services/console/console.h"
 
@@ -21,16 +23,19 @@ Text hex_group(unsigned value) {
 }
 
 // The last part of every end: the line end, the channels closed, the sound
-// off and the cursor visible.
-void finish_run(Console& console, Channels& channels) {
+// off and the cursor visible. A failure while closing or flushing is reported
+// once, and only when the run is not already ending with a report.
+void finish_run(Console& console, Channels& channels, bool reported) {
   console.end_line();
-  channels.close_all_channels();
-  // Printer output still held by the host must reach the printer; a failure
-  // there is reported once, never again.
+  std::optional<RunError> failure = channels.close_all_channels();
   try {
+    // Printer output still held by the host must reach the printer.
     channels.flush_printers();
   } catch (const RunError& error) {
-    report_error(console, error);
+    failure = failure.value_or(error);
+  }
+  if (failure && !reported) {
+    report_error(console, *failure);
     console.end_line();
   }
   console.set_before_wait({});
@@ -47,16 +52,18 @@ void report_error(Console& console, const RunError& error) {
 }
 
 int run_to_end(Console& console, Channels& channels, const std::function<void()>& body) {
+  bool reported = false;
   try {
     body();
   } catch (const RunError& error) {
     report_error(console, error);
+    reported = true;
   } catch (const BreakStop&) {
     console.end_line();
     console.print_text("*Break*");
   } catch (const NormalEnd&) {
   }
-  finish_run(console, channels);
+  finish_run(console, channels, reported);
   return 0;
 }
 

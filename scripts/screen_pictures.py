@@ -1,0 +1,478 @@
+"""Makes the README's pictures from the real program: three of its screens as
+SVG and a printed label as PNG.
+
+Run as: screen_pictures.py PATH-OF-cassette-label PATH-OF-cassette-label-preview OUTPUT-DIRECTORY
+
+The program runs in a private tmux (tests/e2e/tmux_harness.py), TERM
+xterm-256color, LC_ALL C.UTF-8, in a pane one cell larger on each side than
+its 80x25 screen, so that it also draws its border frame; the picture shows
+that frame as a margin in the border colour.
+
+tmux's capture leaves out the cells that were only erased at the end of a
+row, so the background of every cell is also followed from the bytes the
+program sent (BackgroundTracker); where the capture does tell a background,
+the two must agree, or no picture is made.
+"""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+
+from tmux_harness import TmuxSession  # noqa: E402
+
+SCREEN_COLUMNS, SCREEN_ROWS = 80, 25
+PANE_COLUMNS, PANE_ROWS = SCREEN_COLUMNS + 2, SCREEN_ROWS + 2
+
+# The PC's 16 text colours, by terminal colour number (the program sends PC
+# colour c as the ANSI colour of the same name: blue 1 as 4, brown 6 as 3...).
+PALETTE = ["#000000", "#AA0000", "#00AA00", "#AA5500", "#0000AA", "#AA00AA", "#00AAAA", "#AAAAAA",
+           "#555555", "#FF5555", "#55FF55", "#FFFF55", "#5555FF", "#FF55FF", "#55FFFF", "#FFFFFF"]
+DEFAULT_FG, DEFAULT_BG = 7, 0
+
+CELL_WIDTH, CELL_HEIGHT = 10, 20
+MARGIN = 20
+# DejaVu Sans Mono and its kin advance 0.602 em: 16.6 px fills a 10 px cell;
+# textLength holds every run to its cells in any other monospace font.
+FONT = 'font-family="DejaVu Sans Mono,Menlo,Consolas,Liberation Mono,monospace" font-size="16.6"'
+BASELINE = 15
+
+
+# --- the background of every cell, from the terminal output -----------------
+
+_SEQUENCE = re.compile(r"\x1b\[([0-?]*)[ -/]*([@-~])"   # CSI
+                       r"|\x1b\][^\x07\x1b]*(?:\x07|\x1b\\)"  # OSC
+                       r"|\x1b[ -/]*[0-~]"                # other escapes
+                       r"|[\x00-\x1f\x7f]"                # C0 controls
+                       r"|[^\x00-\x1f\x7f\x1b]+")         # text
+
+
+def _background_after_sgr(bg, params):
+    codes = [int(p) if p else 0 for p in re.split("[;:]", params)] if params else [0]
+    i = 0
+    while i < len(codes):
+        code = codes[i]
+        if code in (0, 49):
+            bg = None
+        elif 40 <= code <= 47:
+            bg = code - 40
+        elif 100 <= code <= 107:
+            bg = code - 100 + 8
+        elif code in (38, 48) and i + 1 < len(codes):
+            if codes[i + 1] == 5 and i + 2 < len(codes):
+                if code == 48:
+                    bg = codes[i + 2]
+                i += 2
+            elif codes[i + 1] == 2:
+                i += 4
+        i += 1
+    return bg
+
+
+class BackgroundTracker:
+    """The background colour number (None: the default) of each cell of a
+    terminal of width x height that was sent `data`, where erasing, scrolling
+    and inserting fill with the current background as xterm and tmux do."""
+
+    def __init__(self, width, height):
+        self.width, self.height = width, height
+        self.grid = [[None] * width for _ in range(height)]
+        self.row = self.column = 0
+        self.bg = None
+        self.top, self.bottom = 0, height - 1
+        self.wrap_pending = False
+        self.saved = (0, 0, None)
+
+    def feed(self, data):
+        for match in _SEQUENCE.finditer(data.decode("utf-8", errors="replace")):
+            piece = match.group(0)
+            if match.group(2) is not None:
+                self._csi(match.group(1), match.group(2))
+            elif piece[0] == "\x1b":
+                self._escape(piece[1:])
+            elif len(piece) == 1 and (piece < " " or piece == "\x7f"):
+                self._control(piece)
+            else:
+                for _ in piece:
+                    self._put()
+        return self.grid
+
+    def _blank(self):
+        return [self.bg] * self.width
+
+    def _put(self):
+        if self.wrap_pending:
+            self.column = 0
+            self._line_feed()
+        self.grid[self.row][self.column] = self.bg
+        if self.column == self.width - 1:
+            self.wrap_pending = True
+        else:
+            self.column += 1
+
+    def _line_feed(self):
+        if self.row == self.bottom:
+            self._scroll_up(self.top, 1)
+        elif self.row < self.height - 1:
+            self.row += 1
+
+    def _scroll_up(self, first, count):
+        for _ in range(count):
+            del self.grid[first]
+            self.grid.insert(self.bottom, self._blank())
+
+    def _scroll_down(self, first, count):
+        for _ in range(count):
+            del self.grid[self.bottom]
+            self.grid.insert(first, self._blank())
+
+    def _move(self, row, column):
+        self.row = max(0, min(self.height - 1, row))
+        self.column = max(0, min(self.width - 1, column))
+        self.wrap_pending = False
+
+    def _control(self, char):
+        if char == "\r":
+            self._move(self.row, 0)
+        elif char in "\n\x0b\x0c":
+            self.wrap_pending = False
+            self._line_feed()
+        elif char == "\b":
+            self._move(self.row, self.column - 1)
+        elif char == "\t":
+            self._move(self.row, (self.column // 8 + 1) * 8)
+
+    def _escape(self, rest):
+        if rest == "7":
+            self.saved = (self.row, self.column, self.bg)
+        elif rest == "8":
+            row, column, self.bg = self.saved
+            self._move(row, column)
+        elif rest == "D":
+            self._line_feed()
+        elif rest == "E":
+            self._move(self.row, 0)
+            self._line_feed()
+        elif rest == "M":
+            if self.row == self.top:
+                self._scroll_down(self.top, 1)
+            else:
+                self._move(self.row - 1, self.column)
+        elif rest == "c":
+            self.__init__(self.width, self.height)
+
+    def _csi(self, params, final):
+        if final == "m":
+            self.bg = _background_after_sgr(self.bg, params)
+            return
+        if params.startswith(("?", ">", "<", "=")):
+            return
+        numbers = [int(p) if p.isdigit() else 0 for p in params.split(";")] if params else []
+        first = numbers[0] if numbers else 0
+        n = max(first, 1)
+        row, column = self.row, self.column
+        if final in "Hf":
+            self._move((numbers[0] if numbers else 1) - 1,
+                       (numbers[1] if len(numbers) > 1 else 1) - 1)
+        elif final == "A":
+            self._move(row - n, column)
+        elif final == "B":
+            self._move(row + n, column)
+        elif final == "C":
+            self._move(row, column + n)
+        elif final == "D":
+            self._move(row, column - n)
+        elif final == "E":
+            self._move(row + n, 0)
+        elif final == "F":
+            self._move(row - n, 0)
+        elif final in "G`":
+            self._move(row, n - 1)
+        elif final == "d":
+            self._move(n - 1, column)
+        elif final == "J":
+            if first in (2, 3):
+                self.grid = [self._blank() for _ in range(self.height)]
+            else:
+                rows = range(row + 1, self.height) if first == 0 else range(row)
+                for r in rows:
+                    self.grid[r] = self._blank()
+                self._erase_in_row(first)
+        elif final == "K":
+            self._erase_in_row(first)
+        elif final == "X":
+            self._fill(row, column, min(self.width, column + n))
+        elif final == "@":
+            line = self.grid[row]
+            line[column:] = ([self.bg] * n + line[column:])[: self.width - column]
+        elif final == "P":
+            line = self.grid[row]
+            line[column:] = (line[column + n:] + [self.bg] * n)[: self.width - column]
+        elif final in "LM" and self.top <= row <= self.bottom:
+            saved_top, self.top = self.top, row
+            (self._scroll_down if final == "L" else self._scroll_up)(row, n)
+            self.top = saved_top
+            self._move(row, 0)
+        elif final == "S":
+            self._scroll_up(self.top, n)
+        elif final == "T":
+            self._scroll_down(self.top, n)
+        elif final == "r":
+            top = (numbers[0] if numbers and numbers[0] else 1) - 1
+            bottom = (numbers[1] if len(numbers) > 1 and numbers[1] else self.height) - 1
+            if top < bottom:
+                self.top, self.bottom = top, min(bottom, self.height - 1)
+                self._move(0, 0)
+        elif final == "b":
+            for _ in range(n):
+                self._put()
+
+    def _erase_in_row(self, mode):
+        if mode == 0:
+            self._fill(self.row, self.column, self.width)
+        elif mode == 1:
+            self._fill(self.row, 0, self.column + 1)
+        else:
+            self._fill(self.row, 0, self.width)
+
+    def _fill(self, row, start, end):
+        self.grid[row][start:end] = [self.bg] * (end - start)
+
+
+# --- the screen as the terminal shows it -------------------------------------
+
+def visible_screen(tmux):
+    """The pane's cells, each as (char, fg, bg, bold) in terminal colour
+    numbers with the defaults filled in and reverse video applied; the
+    cursor as (row, column, shape) or None; both once the program is idle."""
+    tmux.wait_until_idle()
+    cells = tmux.cells()
+    output = tmux.output()
+    backgrounds = BackgroundTracker(tmux.width, tmux.height).feed(output)
+    screen, disagreements = [], []
+    for r, row in enumerate(cells):
+        line = []
+        for c, cell in enumerate(row):
+            followed = backgrounds[r][c]
+            known = cell.bg is not None or cell.char != " "
+            if known and cell.bg != followed:
+                disagreements.append(f"row {r + 1} column {c + 1}: tmux {cell.bg}, followed {followed}")
+            bg = cell.bg if known else followed
+            fg = DEFAULT_FG if cell.fg is None else cell.fg
+            bg = DEFAULT_BG if bg is None else bg
+            if cell.reverse:
+                fg, bg = bg, fg
+            line.append((cell.char, fg, bg, cell.bold))
+        screen.append(line)
+    if disagreements:
+        raise AssertionError("the backgrounds followed from the output differ from tmux's:\n"
+                             + "\n".join(disagreements[:10]))
+    cursor = None
+    if tmux.cursor_visible():
+        shapes = re.findall(rb"\x1b\[([0-6]?) q", output)
+        shape = int(shapes[-1] or 0) if shapes else 0
+        cursor = (*tmux.cursor(), "underline" if shape in (3, 4) else "bar" if shape in (5, 6)
+                  else "block")
+    return screen, cursor
+
+
+# --- SVG -----------------------------------------------------------------------
+
+def _color(number):
+    if number < 16:
+        return PALETTE[number]
+    if number < 232:
+        levels = [0, 95, 135, 175, 215, 255]
+        n = number - 16
+        return "#%02X%02X%02X" % (levels[n // 36], levels[n // 6 % 6], levels[n % 6])
+    grey = 8 + 10 * (number - 232)
+    return "#%02X%02X%02X" % (grey, grey, grey)
+
+
+def _escape_xml(text):
+    return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+
+
+def _background_rects(screen, dominant):
+    # Runs of one background on a row; equal runs on following rows merge.
+    rects, open_rects = [], {}
+    for r, row in enumerate(screen):
+        still_open = {}
+        c = 0
+        while c < len(row):
+            bg = row[c][2]
+            start = c
+            while c < len(row) and row[c][2] == bg:
+                c += 1
+            if bg == dominant:
+                continue
+            key = (start, c, bg)
+            rect = open_rects.get(key)
+            if rect is None:
+                rect = [start, r, c - start, 1, bg]
+                rects.append(rect)
+            else:
+                rect[3] += 1
+            still_open[key] = rect
+        open_rects = still_open
+    return rects
+
+
+def _text_runs(screen):
+    # Runs of one foreground on a row; blanks join whatever run they are in.
+    runs = []
+    for r, row in enumerate(screen):
+        run = None
+        for c, (char, fg, _, bold) in enumerate(row):
+            if char == " ":
+                if run is not None:
+                    run["text"] += " "
+                continue
+            if run is not None and (run["fg"], run["bold"]) != (fg, bold):
+                runs.append(run)
+                run = None
+            if run is None:
+                run = {"row": r, "column": c, "fg": fg, "bold": bold, "text": ""}
+            run["text"] += char
+        if run is not None:
+            runs.append(run)
+    for run in runs:
+        run["text"] = run["text"].rstrip(" ")
+    return runs
+
+
+def _most_common(values, default=DEFAULT_FG):
+    counts = {}
+    for value in values:
+        counts[value] = counts.get(value, 0) + 1
+    return max(counts, key=counts.get) if counts else default
+
+
+def render_svg(pane, cursor):
+    """The program's 80x25 screen inside its border frame, from the pane's
+    visible cells (one cell of frame on each side)."""
+    frame = pane[0][0][2]
+    screen = [row[1:1 + SCREEN_COLUMNS] for row in pane[1:1 + SCREEN_ROWS]]
+    dominant = _most_common(cell[2] for row in screen for cell in row)
+    width = SCREEN_COLUMNS * CELL_WIDTH + 2 * MARGIN
+    height = SCREEN_ROWS * CELL_HEIGHT + 2 * MARGIN
+
+    out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
+           f'viewBox="0 0 {width} {height}">',
+           f'<rect width="{width}" height="{height}" fill="{_color(frame)}"/>',
+           f'<rect x="{MARGIN}" y="{MARGIN}" width="{SCREEN_COLUMNS * CELL_WIDTH}" '
+           f'height="{SCREEN_ROWS * CELL_HEIGHT}" fill="{_color(dominant)}"/>']
+    for column, row, columns, rows, bg in _background_rects(screen, dominant):
+        out.append(f'<rect x="{MARGIN + column * CELL_WIDTH}" y="{MARGIN + row * CELL_HEIGHT}" '
+                   f'width="{columns * CELL_WIDTH}" height="{rows * CELL_HEIGHT}" '
+                   f'fill="{_color(bg)}"/>')
+
+    out.append(f'<g {FONT} xml:space="preserve">')
+    runs = _text_runs(screen)
+    for fg, bold in sorted({(run["fg"], run["bold"]) for run in runs}):
+        weight = ' font-weight="bold"' if bold else ""
+        out.append(f'<g fill="{_color(fg)}"{weight}>')
+        for run in runs:
+            if (run["fg"], run["bold"]) == (fg, bold):
+                out.append(f'<text x="{MARGIN + run["column"] * CELL_WIDTH}" '
+                           f'y="{MARGIN + run["row"] * CELL_HEIGHT + BASELINE}" '
+                           f'textLength="{len(run["text"]) * CELL_WIDTH}">'
+                           f'{_escape_xml(run["text"])}</text>')
+        out.append("</g>")
+    out.append("</g>")
+
+    if cursor is not None:
+        row, column, shape = cursor[0] - 2, cursor[1] - 2, cursor[2]
+        if 0 <= row < SCREEN_ROWS and 0 <= column < SCREEN_COLUMNS:
+            x, y = MARGIN + column * CELL_WIDTH, MARGIN + row * CELL_HEIGHT
+            char, fg = screen[row][column][:2]
+            if char == " ":
+                # An erased cell has no foreground of its own: the text's.
+                fg = _most_common(cell[1] for row in screen for cell in row if cell[0] != " ")
+            box = {"underline": (x, y + CELL_HEIGHT - 3, CELL_WIDTH, 2),
+                   "bar": (x, y, 2, CELL_HEIGHT),
+                   "block": (x, y, CELL_WIDTH, CELL_HEIGHT)}[shape]
+            out.append(f'<rect x="{box[0]}" y="{box[1]}" width="{box[2]}" height="{box[3]}" '
+                       f'fill="{_color(fg)}"/>')
+    out.append("</svg>")
+    return "\n".join(out) + "\n"
+
+
+# --- the pictures ------------------------------------------------------------------
+
+CREATE_UNTIL_TITLE_2 = [
+    ("ENTER THE FILENAME", "MIXTAPE"),
+    ("ENTER CASSETTE NAME", "MIXTAPE"),
+    ("ENTER THE # OF TITLES", "2"),
+    ("SIDE # 1", "A"),
+    ("ENTER TITLE #  1", "Alpha"),
+]
+CREATE_REST = [
+    ("ENTER TITLE #  2", "Beta"),
+    ("ENTER BOTTOM OF LABEL COPY  LINE  1", "LIVE"),
+    ("ENTER BOTTOM OF LABEL COPY  LINE  2", ""),
+]
+PRINT_ONE = [
+    ("ENTER NUMBER OF LABELS", "1"),
+    ("ENTER THE FILENAME", "MIXTAPE"),
+]
+
+
+def _answer(tmux, dialogue):
+    for prompt, text in dialogue:
+        tmux.wait_for(prompt)
+        if text:
+            tmux.send_text(text)
+        tmux.send_keys("Enter")
+
+
+def _save(tmux, path):
+    pane, cursor = visible_screen(tmux)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(render_svg(pane, cursor))
+    print(f"{path}: {os.path.getsize(path)} bytes")
+
+
+def make_pictures(program, preview, directory):
+    program, preview = os.path.abspath(program), os.path.abspath(preview)
+    os.makedirs(directory, exist_ok=True)
+    with tempfile.TemporaryDirectory(prefix="cassette-pictures-") as work:
+        capture = os.path.join(work, "labels.prn")
+        with TmuxSession([program], cwd=work, width=PANE_COLUMNS, height=PANE_ROWS,
+                         term="xterm-256color", record_output=True,
+                         env={"CASSETTE_LABEL_LPT1": capture}) as tmux:
+            tmux.wait_for("PRESS B TO BEGIN")
+            _save(tmux, os.path.join(directory, "title-screen.svg"))
+            tmux.send_keys("b")
+            tmux.wait_for("Press space bar to continue")
+            tmux.send_keys("Space")
+            tmux.wait_for("<1> CREATE A LABEL")
+            _save(tmux, os.path.join(directory, "main-menu.svg"))
+
+            tmux.send_keys("1")
+            _answer(tmux, CREATE_UNTIL_TITLE_2)
+            tmux.wait_for(lambda rows: any("ENTER TITLE #  2" in row for row in rows)
+                          and any("? _____" in row for row in rows))
+            _save(tmux, os.path.join(directory, "label-entry.svg"))
+            _answer(tmux, CREATE_REST)
+
+            tmux.wait_for("<2> PRINT LABELS")
+            tmux.send_keys("2")
+            _answer(tmux, PRINT_ONE)
+            tmux.wait_for("<3> EXIT PROGRAM")
+            tmux.send_keys("3")
+            status = tmux.wait_for_exit()
+            if status != 0:
+                raise AssertionError(f"the program ended with status {status}")
+        label = os.path.join(directory, "printed-label.png")
+        subprocess.run([preview, "--dpi", "150", capture, "-o", label], check=True)
+        print(f"{label}: {os.path.getsize(label)} bytes")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 4:
+        sys.exit(__doc__.split("\n\n")[1])
+    make_pictures(*sys.argv[1:])
