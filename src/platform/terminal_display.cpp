@@ -48,8 +48,7 @@ std::uint8_t dominant_attribute(const Screen& screen) {
 
 // ncurses sends what it sets up when it starts (the switch to the alternate
 // screen among it) with its first update, and some of it through stdio. All
-// of that goes to /dev/null; the first frame then clears the screen and draws
-// it in full.
+// of that goes to /dev/null; the first frame then draws the whole screen.
 void discard_start_up_output() {
   const int terminal = dup(STDOUT_FILENO);
   const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);

@@ -179,8 +179,18 @@ void Console::play_tone(int hertz, Duration length) {
   tone_end_ = clock_.now() + length;
 }
 
+bool Console::take_break() {
+  if (!keyboard_.take_break()) {
+    return false;
+  }
+  // A break silences the tone in progress.
+  speaker_.silence();
+  tone_end_ = std::min(tone_end_, clock_.now());
+  return true;
+}
+
 void Console::stop_if_break() {
-  if (keyboard_.take_break()) {
+  if (take_break()) {
     break_stop();
   }
 }
@@ -193,7 +203,7 @@ void Console::stop_if_end_requested() {
 
 std::optional<Key> Console::next_key() {
   stop_if_end_requested();
-  if (keyboard_.take_break()) {
+  if (take_break()) {
     return Key{3, 0};
   }
   return keyboard_.read_key();

@@ -70,6 +70,7 @@ class Console {
   void fit_item(int length);
   std::optional<Key> next_key();
   void stop_if_end_requested();
+  bool take_break();
   void stop_if_break();
   void prepare_wait();
 

@@ -88,6 +88,15 @@ TEST_F(ConsoleTest, ABreakWhileABeepWaitsStopsTheRunBeforeItsTone) {
   EXPECT_EQ(tones().size(), 1u);
 }
 
+TEST_F(ConsoleTest, ABreakTakenByThePollSilencesTheToneSoThatTheNextBeepNeedNotWait) {
+  console.beep();
+  keys().break_now();
+  EXPECT_EQ(console.poll_key(), "\x03");
+  EXPECT_EQ(host.speaker.silence_count(), 1);
+  console.beep();
+  EXPECT_EQ(tones().back().start, TimePoint{});
+}
+
 TEST_F(ConsoleTest, APauseSleepsItsLengthAndLeavesKeysAndBreaksQueued) {
   console.print_text("shown");
   keys().at(TimePoint{100ms}).press_break().type("k");
