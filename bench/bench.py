@@ -16,7 +16,9 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+sys.path[:0] = [os.path.join(HERE, "..", "tests", "e2e"),
+                os.path.join(HERE, "..", "tests", "e2e", "faults")]
+from label_dialogue import MENU, answer, label_file, to_menu  # noqa: E402
 from tmux_harness import TmuxSession  # noqa: E402
 
 IDLE_SECONDS = 10
@@ -26,8 +28,6 @@ COPIES = 10_000
 QUIET_SECONDS = 0.25  # the output has gone quiet after this long without a byte
 TICKS_PER_SECOND = os.sysconf("SC_CLK_TCK")
 MIB = 1024 * 1024
-_runs = itertools.count()
-
 JOB_PREFIX_LENGTH = 3  # ESC C n, once per print request
 
 
@@ -79,21 +79,7 @@ def resident_kib(tmux):
     return status_field(tmux.program_pid(), "VmRSS")
 
 
-# --- the screens -----------------------------------------------------------------
-
-
-def to_menu(tmux):
-    tmux.wait_for("PRESS B TO BEGIN")
-    tmux.send_keys("b")
-    tmux.wait_for("Press space bar to continue")
-    tmux.send_keys("Space")
-    tmux.wait_for("<3> EXIT PROGRAM")
-
-
-def answer(tmux, prompt, text):
-    tmux.wait_for(prompt)
-    tmux.send_text(text)
-    tmux.send_keys("Enter")
+# --- waiting and typing -----------------------------------------------------------
 
 
 def waiting_rows(program, bare):
@@ -141,6 +127,7 @@ _STAMPED_WRAPPER = """\
 while [ ! -e "$1/go" ]; do sleep 0.01; done
 exec "$2" "$1/exec" "$3"
 """
+_runs = itertools.count()
 
 
 def tmux(socket, *args):
@@ -219,24 +206,21 @@ def frame_row(program, bare, exec_stamp):
 # --- printing ----------------------------------------------------------------------
 
 
-def label_file(lines):
-    data = b"".join(line + b"\r\n" for line in lines) + b"\x1a"
-    return data + b"\0" * (-len(data) % 128)
-
-
 def print_labels(tmux, copies):
+    """Seconds from the Enter after the file name to the menu drawn again."""
     tmux.send_keys("2")
     answer(tmux, "ENTER NUMBER OF LABELS", str(copies))
     tmux.wait_for("ENTER THE FILENAME")
     tmux.send_text("BENCH")
     started = time.monotonic()
     tmux.send_keys("Enter")
-    tmux.wait_for("<3> EXIT PROGRAM", timeout=60)
+    tmux.wait_for(MENU, timeout=60)
     return time.monotonic() - started
 
 
 def printing_rows(program):
-    """One copy, to learn its bytes, then the many copies."""
+    """One copy, to learn its bytes, then the many copies: the same job
+    prefix, then that copy again and again."""
     with TmuxSession([program], env={"CASSETTE_LABEL_LPT1": "labels.prn"}) as tmux:
         with open(os.path.join(tmux.workdir, "BENCH.lbl"), "wb") as f:
             f.write(label_file([b"BENCH MARKS", b" 1. Alpha  2. Beta  3. Gamma ",
@@ -252,9 +236,9 @@ def printing_rows(program):
     expected = one[:JOB_PREFIX_LENGTH] + one[JOB_PREFIX_LENGTH:] * COPIES
     return [Row(f"{COPIES} copies into a capture file, wall time", f"{seconds:.3f} s", "< 1 s",
                 seconds < 1),
-            Row(f"{COPIES} copies into a capture file, bytes",
-                f"{len(many)} (3 + {COPIES} x {len(one) - JOB_PREFIX_LENGTH})",
-                f"exactly {len(expected)}", many == expected)]
+            Row(f"{COPIES} copies into a capture file, bytes", str(len(many)),
+                f"{JOB_PREFIX_LENGTH} + {COPIES} x {len(one) - JOB_PREFIX_LENGTH}, as one copy",
+                many == expected)]
 
 
 def main():
@@ -267,9 +251,9 @@ def main():
 
     table = [("what", "measured", "budget", "within")]
     table += [(r.what, r.measured, r.budget, "yes" if r.within else "NO") for r in rows]
-    widths = [max(len(line[i]) for line in table) for i in range(3)]
+    widths = [max(len(line[i]) for line in table) for i in range(4)]
     for line in table:
-        print("  ".join(cell.ljust(width) for cell, width in zip(line, widths)), line[3])
+        print("  ".join(cell.ljust(width) for cell, width in zip(line, widths)).rstrip())
     return 0 if all(r.within for r in rows) else 1
 
 

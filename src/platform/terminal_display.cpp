@@ -177,7 +177,7 @@ void TerminalDisplay::draw(const Screen& screen) {
     redraw_ = true;
   }
   if (redraw_) {
-    draw_everything(screen, where, frame_look(screen.border, dominant));
+    draw_everything(screen, where, frame_look(screen.border, dominant), dominant);
   } else {
     draw_changes(screen, where);
   }
@@ -205,7 +205,15 @@ void TerminalDisplay::take_pair_zero(std::uint8_t dominant) {
   redraw_ = true;
 }
 
-void TerminalDisplay::draw_everything(const Screen& screen, const Layout& where, Look frame) {
+void TerminalDisplay::draw_everything(const Screen& screen, const Layout& where, Look frame,
+                                      std::uint8_t dominant) {
+  // The whole terminal starts as the blank of the screen's main colour; then
+  // only what differs from it is written: the frame, and the cells that are
+  // not that blank.
+  const Look blank = look(Cell{' ', dominant});
+  const cchar_t blank_cell = to_cchar(blank.glyph, blank.attributes, blank.pair);
+  wbkgrndset(stdscr, &blank_cell);
+  werase(stdscr);
   if (erases_in_color_) {
     // A clear in the screen's main colour, then only what differs from it.
     clearok(curscr, TRUE);
@@ -214,33 +222,45 @@ void TerminalDisplay::draw_everything(const Screen& screen, const Layout& where,
     // written instead.
     redrawwin(stdscr);
   }
-  std::vector<cchar_t> row(static_cast<std::size_t>(COLS));
-  const cchar_t frame_cell = to_cchar(frame.glyph, frame.attributes, frame.pair);
+  if (frame.pair != blank.pair || frame.attributes != blank.attributes) {
+    draw_frame(where, frame);
+  }
+  draw_runs(screen, where, [&](Cell cell, int, int) {
+    return shown_attribute(cell) != dominant || glyphs_[cell.code] != L' ';
+  });
+}
+
+void TerminalDisplay::draw_frame(const Layout& where, Look frame) {
+  const std::vector<cchar_t> row(static_cast<std::size_t>(COLS),
+                                 to_cchar(frame.glyph, frame.attributes, frame.pair));
   for (int y = 0; y < LINES; ++y) {
-    std::ranges::fill(row, frame_cell);
-    const int screen_row = y - where.top;
-    if (screen_row >= 0 && screen_row < where.shown_rows) {
-      for (int x = 0; x < where.shown_columns; ++x) {
-        const Look cell = look(screen.at(screen_row + 1, x + 1));
-        row[where.left + x] = to_cchar(cell.glyph, cell.attributes, cell.pair);
-      }
+    if (y < where.top || y >= where.top + where.shown_rows) {
+      mvwadd_wchnstr(stdscr, y, 0, row.data(), COLS);
+    } else {
+      mvwadd_wchnstr(stdscr, y, 0, row.data(), where.left);
+      const int right = where.left + where.shown_columns;
+      mvwadd_wchnstr(stdscr, y, right, row.data(), COLS - right);
     }
-    mvwadd_wchnstr(stdscr, y, 0, row.data(), COLS);
   }
 }
 
 void TerminalDisplay::draw_changes(const Screen& screen, const Layout& where) {
+  draw_runs(screen, where, [&](Cell cell, int r, int x) { return cell != last_.at(r, x); });
+}
+
+template <class Differs>
+void TerminalDisplay::draw_runs(const Screen& screen, const Layout& where, Differs differs) {
   std::vector<cchar_t> run;
   for (int r = 1; r <= where.shown_rows; ++r) {
     int x = 1;
     while (x <= where.shown_columns) {
-      if (screen.at(r, x) == last_.at(r, x)) {
+      if (!differs(screen.at(r, x), r, x)) {
         ++x;
         continue;
       }
       const int first = x;
       run.clear();
-      for (; x <= where.shown_columns && screen.at(r, x) != last_.at(r, x); ++x) {
+      for (; x <= where.shown_columns && differs(screen.at(r, x), r, x); ++x) {
         const Look cell = look(screen.at(r, x));
         run.push_back(to_cchar(cell.glyph, cell.attributes, cell.pair));
       }

@@ -48,8 +48,13 @@ class TerminalDisplay : public Display {
   Layout layout(const Screen& screen) const;
   void draw(const Screen& screen);
   void take_pair_zero(std::uint8_t dominant);
-  void draw_everything(const Screen& screen, const Layout& where, Look frame);
+  void draw_everything(const Screen& screen, const Layout& where, Look frame,
+                       std::uint8_t dominant);
+  void draw_frame(const Layout& where, Look frame);
   void draw_changes(const Screen& screen, const Layout& where);
+  // Writes, as runs, the cells for which differs(cell, row, column) holds.
+  template <class Differs>
+  void draw_runs(const Screen& screen, const Layout& where, Differs differs);
   void place_cursor(const Screen& screen, const Layout& where);
   Look look(Cell cell);
   Look frame_look(std::uint8_t border, std::uint8_t dominant);

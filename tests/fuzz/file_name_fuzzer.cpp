@@ -14,7 +14,9 @@ namespace {
 constexpr int highest_drive = 25;
 
 // Blanks pad the positions; a "." is never stored in them.
-bool stored_as_typed(char c) { return static_cast<unsigned char>(c) >= 0x20 && c != '.'; }
+bool stored_as_typed(char c) {
+  return static_cast<unsigned char>(c) >= 0x20 && c != '.';
+}
 
 void check(const Text& name) {
   ResolvedName resolved;

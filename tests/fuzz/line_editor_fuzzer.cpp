@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string_view>
 
 #include "fuzz_input.h"
 #include "memory_host.h"
@@ -38,10 +39,12 @@ void check(const std::uint8_t* data, std::size_t size) {
   ConsoleHost host(options & 1 ? 40 : 80);
   Console console(host.display, host.keyboard, host.speaker, host.clock);
   const int row = 1 + in.next() % screen_rows;
-  console.locate(row, 1 + in.next() % console.width(), 1);
+  const int column = 1 + in.next() % console.width();
+  console.locate(row, column, 1);
   const Text prompt(in.next() % 100, 'P');
 
-  // A second between keys: the editor waits for each, after every tone.
+  // Keys a second apart: the editor waits for nearly every one, after the
+  // tones of the one before, and the cursor is checked at each wait.
   TimePoint when{};
   while (!in.done()) {
     when += 1s;
@@ -56,7 +59,8 @@ void check(const std::uint8_t* data, std::size_t size) {
   }
   console.set_before_wait([&] {
     const Screen& screen = console.screen();
-    require(screen.cursor_row >= 1 && screen.cursor_row <= screen_rows, "the cursor row is 1 to 25");
+    require(screen.cursor_row >= 1 && screen.cursor_row <= screen_rows,
+            "the cursor row is 1 to 25");
     require(screen.cursor_column >= 1 && screen.cursor_column <= console.width(),
             "the cursor column is on the screen");
   });

@@ -43,7 +43,7 @@ for target in "${targets[@]}"; do
     echo "fuzz_$target: ${executions:-?} executions, no finding"
   else
     failed=1
-    echo "fuzz_$target: FINDING (input in $findings/)" >&2
+    echo "fuzz_$target: FINDING; replay with $build/bin/fuzz_$target $findings/$target-*" >&2
     tail -n 40 "$scratch/$target.log" >&2
   fi
 done

@@ -38,6 +38,9 @@ class MemoryDrives : public Drives {
   void fail_at(int nth, DriveStatus status);
   void fail_at(DriveOperation kind, int nth, DriveStatus status);
   int operation_count() const { return operations_; }
+  int operation_count(DriveOperation kind) const {
+    return operations_of_kind_[static_cast<std::size_t>(kind)];
+  }
   int open_handle_count() const { return static_cast<int>(handles_.size()); }
 
   DriveStatus remove(const FileIdentity& file) override;

@@ -1,0 +1,75 @@
+"""The terminal resized while a prompt is being edited: the screen is drawn
+again at the new size with the typed line as it was, typing goes on where it
+stopped, and Enter gives the whole line.
+
+Run as: resize_test.py PATH-OF-cassette-label
+"""
+
+import os
+import sys
+import unittest
+
+from label_dialogue import MENU, answer, label_file, to_menu
+from tmux_harness import TmuxSession
+
+PROGRAM = None
+
+# The typing row of the file-name and the cassette-name prompts: 17 blanks,
+# then "? " (row 12 of the screen).
+INPUT_ROW = 12
+INPUT_LEFT = " " * 17 + "? "
+
+
+def shows_input(typed, top=0, left=0):
+    def check(rows):
+        return rows[top + INPUT_ROW - 1][left:].rstrip() == INPUT_LEFT + typed
+    return check
+
+
+class ResizeTest(unittest.TestCase):
+    def test_a_resize_keeps_the_line_being_typed(self):
+        tmux = TmuxSession([PROGRAM], env={"CASSETTE_LABEL_LPT1": "lpt1.prn"})
+        tmux.start()
+        self.addCleanup(tmux.close)
+        to_menu(tmux)
+        tmux.send_keys("1")
+        tmux.wait_for("ENTER THE FILENAME")
+
+        # Larger: the screen centred in its frame.
+        tmux.send_text("RESI")
+        tmux.wait_for(shows_input("RESI"))
+        tmux.resize(100, 30)
+        rows = tmux.wait_for(shows_input("RESI", top=2, left=10))
+        self.assertEqual(rows[2 + 10].rstrip(), " " * 29 + "ENTER THE FILENAME")
+        tmux.send_text("ZED")
+        tmux.wait_for(shows_input("RESIZED", top=2, left=10))
+        tmux.send_keys("Enter")
+
+        # Smaller: the top-left part. Then back to the size of the screen.
+        tmux.wait_for("ENTER CASSETTE NAME")
+        tmux.send_text("NAME")
+        tmux.wait_for(shows_input("NAME", top=2, left=10))
+        tmux.resize(60, 20)
+        tmux.wait_for(shows_input("NAME"))
+        tmux.send_text(" AFT")
+        tmux.wait_for(shows_input("NAME AFT"))
+        tmux.resize(80, 25)
+        tmux.wait_until_idle()
+        tmux.send_text("ER")
+        tmux.wait_for(shows_input("NAME AFTER"))
+        tmux.send_keys("Enter")
+
+        for prompt, text in [("ENTER THE # OF TITLES", "0"), ("SIDE # ", "A"),
+                             ("ENTER BOTTOM OF LABEL COPY  LINE  1", ""),
+                             ("ENTER BOTTOM OF LABEL COPY  LINE  2", "")]:
+            answer(tmux, prompt, text)
+        tmux.wait_for(MENU)
+        tmux.send_keys("3")
+        self.assertEqual(tmux.wait_for_exit(), 0)
+        with open(os.path.join(tmux.workdir, "RESIZED.lbl"), "rb") as f:
+            self.assertEqual(f.read(), label_file([b"NAME AFTER", *[b""] * 8, b"A"]))
+
+
+if __name__ == "__main__":
+    PROGRAM = sys.argv.pop(1)
+    unittest.main()

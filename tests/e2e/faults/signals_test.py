@@ -1,0 +1,84 @@
+"""Signals reaching the real program: an end in the middle of a label entry
+keeps what the file holds so far, a break at the menu does nothing.
+
+Run as: signals_test.py PATH-OF-cassette-label
+"""
+
+import os
+import signal
+import sys
+import unittest
+
+from label_dialogue import answer, label_answers, label_file, to_menu
+from tmux_harness import TmuxSession
+
+PROGRAM = None
+
+ANSWERS = label_answers("MIXTAPE", titles=["Alpha", "Beta"], bottom=["LIVE", ""])
+# After the titles the six label lines are in the file as well.
+NAME_ONLY = [b"MIXTAPE"]
+WITH_LABEL_LINES = [b"MIXTAPE", b" 1. Alpha  2. Beta ", b"", b"", b"", b"", b""]
+
+# The signal, the prompt it interrupts (with something half typed there) and
+# the lines the file keeps.
+MID_ENTRY = [
+    (signal.SIGTERM, "ENTER TITLE #  2", NAME_ONLY),
+    (signal.SIGHUP, "ENTER BOTTOM OF LABEL COPY  LINE  2", WITH_LABEL_LINES),
+    (signal.SIGINT, "ENTER TITLE #  2", NAME_ONLY),
+]
+
+
+def session():
+    return TmuxSession([PROGRAM], env={"CASSETTE_LABEL_LPT1": "lpt1.prn"})
+
+
+class SignalsTest(unittest.TestCase):
+    def test_an_end_in_the_middle_of_an_entry_keeps_the_lines_written(self):
+        for signum, stop, lines in MID_ENTRY:
+            with self.subTest(signal=signum.name, at=stop), session() as tmux:
+                to_menu(tmux)
+                tmux.send_keys("1")
+                answer(tmux, "ENTER THE FILENAME", "MIXTAPE")
+                for prompt, text in ANSWERS:
+                    if prompt == stop:
+                        break
+                    answer(tmux, prompt, text)
+                tmux.wait_for(stop)
+                tmux.send_text("Hal")
+                tmux.wait_for("? Hal")
+                tmux.signal(signum)
+
+                self.assertEqual(tmux.wait_for_exit(), 0)
+                self.assertEqual(tmux.stty_after(), tmux.stty_before())
+                with open(os.path.join(tmux.workdir, "MIXTAPE.lbl"), "rb") as f:
+                    self.assertEqual(f.read(), label_file(lines))
+                if signum == signal.SIGINT:
+                    self.assertIn("*Break*", tmux.text())
+
+    def test_a_break_at_the_menu_is_ignored_and_at_a_prompt_ends_the_run(self):
+        tmux = session()
+        tmux.start()
+        self.addCleanup(tmux.close)
+        to_menu(tmux)
+        tmux.wait_until_idle()
+        menu = tmux.rows()
+        tmux.signal(signal.SIGINT)
+        tmux.wait_until_idle()
+        self.assertEqual(tmux.rows(), menu)
+        self.assertIsNotNone(tmux.program_pid())
+
+        # The menu took the break: the prompt does not end at once.
+        tmux.send_keys("1")
+        tmux.wait_for("ENTER THE FILENAME")
+        tmux.wait_until_idle()
+        self.assertNotIn("*Break*", tmux.text())
+
+        tmux.signal(signal.SIGINT)
+        tmux.wait_for("*Break*")
+        self.assertEqual(tmux.wait_for_exit(), 0)
+        self.assertEqual(tmux.stty_after(), tmux.stty_before())
+
+
+if __name__ == "__main__":
+    PROGRAM = sys.argv.pop(1)
+    unittest.main()
