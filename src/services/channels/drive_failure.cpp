@@ -29,7 +29,7 @@ int error_of(DriveStatus status) {
 
 }  // namespace
 
-void raise_drive_failure(DriveStatus status, std::source_location where) {
+void raise_drive_failure(DriveStatus status, StepSite where) {
   fatal_error(error_of(status), where);
 }
 

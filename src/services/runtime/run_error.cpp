@@ -48,7 +48,7 @@ std::string_view error_message(int code) {
   return "Unprintable error";
 }
 
-std::uint16_t step_location(const std::source_location& where) {
+std::uint16_t step_location(const StepSite& where) {
   // FNV-1a over the file's base name and the line, so that a step keeps its
   // location wherever the sources are built.
   std::uint32_t hash = 2166136261u;
@@ -56,16 +56,16 @@ std::uint16_t step_location(const std::source_location& where) {
     hash ^= byte;
     hash *= 16777619u;
   };
-  for (const char c : base_name(where.file_name())) {
+  for (const char c : base_name(where.file)) {
     mix(static_cast<unsigned char>(c));
   }
-  for (std::uint32_t line = where.line(); line != 0; line >>= 8) {
+  for (std::uint32_t line = where.line; line != 0; line >>= 8) {
     mix(static_cast<unsigned char>(line & 0xFF));
   }
   return static_cast<std::uint16_t>(hash ^ (hash >> 16));
 }
 
-void fatal_error(int code, std::source_location where) {
+void fatal_error(int code, StepSite where) {
   throw RunError{code, step_location(where)};
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <string_view>
 
 namespace cassette {
@@ -42,13 +41,23 @@ struct RunError {
   std::uint16_t location;
 };
 
+// Where a step of the program stands in its sources; `here()` as a default
+// argument is the caller's place.
+struct StepSite {
+  const char* file;
+  unsigned line;
+  static constexpr StepSite here(const char* file = __builtin_FILE(),
+                                 unsigned line = __builtin_LINE()) {
+    return {file, line};
+  }
+};
+
 // The location of a step in the program: the same for the same source line in
 // every run and every build.
-std::uint16_t step_location(const std::source_location& where);
+std::uint16_t step_location(const StepSite& where);
 
 // Raises run-time error `code` at the caller's step.
-[[noreturn]] void fatal_error(int code,
-                              std::source_location where = std::source_location::current());
+[[noreturn]] void fatal_error(int code, StepSite where = StepSite::here());
 
 // The other two ways a run ends, both unwinding to main.
 struct NormalEnd {};
