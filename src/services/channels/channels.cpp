@@ -25,12 +25,12 @@ void Channels::init_printer_channel() {
   printers_.initialise();
 }
 
-void Channels::open_for_output(int n, const Text& name) {
-  open(n, name, Direction::output);
+void Channels::open_for_output(int n, const Text& name, StepSite step) {
+  at_step(step, [&] { open(n, name, Direction::output); });
 }
 
-void Channels::open_for_input(int n, const Text& name) {
-  open(n, name, Direction::input);
+void Channels::open_for_input(int n, const Text& name, StepSite step) {
+  at_step(step, [&] { open(n, name, Direction::input); });
 }
 
 void Channels::open(int n, const Text& name, Direction direction) {
@@ -97,49 +97,57 @@ void Channels::open_file(Channel& channel) {
   channel.record_file->read_record();
 }
 
-void Channels::write_line(int n, const Text& text) {
-  const auto channel = find(n);
-  if (channel == open_.end()) {
-    fatal_error(error_code::bad_file_number);
-  }
-  if (channel->direction == Direction::input) {
-    fatal_error(error_code::bad_file_mode);
-  }
-  if (channel->device == Device::screen) {
-    console_.print_text(text);
-    console_.end_line();
-  } else if (channel->device) {
-    const int port = printer_port(*channel->device);
-    printers_.write(port, text);
-    printers_.end_line(port);
-  } else {
-    const auto put = [&](char byte) {
-      const DriveStatus status = channel->record_file->put(static_cast<std::uint8_t>(byte));
-      if (status != DriveStatus::ok) {
-        fail_write(channel, status);
-      }
-    };
-    std::ranges::for_each(text, put);
-    put('\r');
-    put('\n');
-  }
+void Channels::write_line(int n, const Text& text, StepSite step) {
+  at_step(step, [&] {
+    const auto channel = find(n);
+    if (channel == open_.end()) {
+      fatal_error(error_code::bad_file_number);
+    }
+    if (channel->direction == Direction::input) {
+      fatal_error(error_code::bad_file_mode);
+    }
+    if (channel->device == Device::screen) {
+      console_.print_text(text);
+      console_.end_line();
+    } else if (channel->device) {
+      const int port = printer_port(*channel->device);
+      printers_.write(port, text);
+      printers_.end_line(port);
+    } else {
+      const auto put = [&](char byte) {
+        const DriveStatus status = channel->record_file->put(static_cast<std::uint8_t>(byte));
+        if (status != DriveStatus::ok) {
+          fail_write(channel, status);
+        }
+      };
+      std::ranges::for_each(text, put);
+      put('\r');
+      put('\n');
+    }
+  });
 }
 
-Text Channels::read_text_field(int n) {
-  const auto channel = find(n);
-  if (channel == open_.end()) {
-    fatal_error(error_code::bad_file_number);
-  }
-  if (channel->direction == Direction::output) {
-    fatal_error(error_code::input_past_end);
-  }
-  if (channel->keyboard) {
-    return read_field(*channel->keyboard);
-  }
-  return read_field(*channel->record_file);
+Text Channels::read_text_field(int n, StepSite step) {
+  return at_step(step, [&] {
+    const auto channel = find(n);
+    if (channel == open_.end()) {
+      fatal_error(error_code::bad_file_number);
+    }
+    if (channel->direction == Direction::output) {
+      fatal_error(error_code::input_past_end);
+    }
+    if (channel->keyboard) {
+      return read_field(*channel->keyboard);
+    }
+    return read_field(*channel->record_file);
+  });
 }
 
-void Channels::close_channel(int n) {
+void Channels::close_channel(int n, StepSite step) {
+  at_step(step, [&] { close(n); });
+}
+
+void Channels::close(int n) {
   const auto channel = find(n);
   if (channel == open_.end()) {
     return;
@@ -165,7 +173,7 @@ std::optional<RunError> Channels::close_all_channels() {
   while (!open_.empty()) {
     const int n = open_.front().number;
     try {
-      close_channel(n);
+      close(n);
     } catch (const RunError& failure) {
       first_failure = first_failure.value_or(failure);
       // Still there after a failure other than "Disk full": it goes all the
@@ -178,16 +186,16 @@ std::optional<RunError> Channels::close_all_channels() {
   return first_failure;
 }
 
-void Channels::printer_write(const Text& text) {
-  printers_.write(printer_channel_port, text);
+void Channels::printer_write(const Text& text, StepSite step) {
+  at_step(step, [&] { printers_.write(printer_channel_port, text); });
 }
 
-void Channels::printer_end_line() {
-  printers_.end_line(printer_channel_port);
+void Channels::printer_end_line(StepSite step) {
+  at_step(step, [&] { printers_.end_line(printer_channel_port); });
 }
 
-void Channels::printer_tab_to(int n) {
-  printers_.tab_to(printer_channel_port, n);
+void Channels::printer_tab_to(int n, StepSite step) {
+  at_step(step, [&] { printers_.tab_to(printer_channel_port, n); });
 }
 
 void Channels::flush_printers() {

@@ -23,19 +23,20 @@ class Channels {
   // Once at start: resets the printers the machine has.
   void init_printer_channel();
 
-  void open_for_output(int n, const Text& name);
-  void open_for_input(int n, const Text& name);
-  void write_line(int n, const Text& text);
-  Text read_text_field(int n);
-  void close_channel(int n);
+  // Each operation a step of the program calls reports its errors at that step.
+  void open_for_output(int n, const Text& name, StepSite step = StepSite::here());
+  void open_for_input(int n, const Text& name, StepSite step = StepSite::here());
+  void write_line(int n, const Text& text, StepSite step = StepSite::here());
+  Text read_text_field(int n, StepSite step = StepSite::here());
+  void close_channel(int n, StepSite step = StepSite::here());
   // At every end of the run, most recently opened first. A failure does not
   // stop the closing of the channels after it; the first one is returned, for
   // the end to report unless the run is already ending with a report.
   std::optional<RunError> close_all_channels();
 
-  void printer_write(const Text& text);
-  void printer_end_line();
-  void printer_tab_to(int n);
+  void printer_write(const Text& text, StepSite step = StepSite::here());
+  void printer_end_line(StepSite step = StepSite::here());
+  void printer_tab_to(int n, StepSite step = StepSite::here());
 
   // Passes on the printer bytes that the host holds back, raising the error
   // of a port that fails. Before every wait for a key, every pause and at
@@ -46,6 +47,7 @@ class Channels {
   using ChannelList = std::list<Channel>;
 
   void open(int n, const Text& name, Direction direction);
+  void close(int n);
   void create_file(Channel& channel);
   void open_file(Channel& channel);
   ChannelList::iterator find(int n);

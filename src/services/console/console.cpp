@@ -144,20 +144,20 @@ void Console::clear_screen() {
   screen_.cursor_column = 1;
 }
 
-void Console::set_color(int foreground, int background, int border) {
+void Console::set_color(int foreground, int background, int border, StepSite step) {
   if (!in_byte_range(foreground) || !in_byte_range(background) || !in_byte_range(border) ||
       foreground > 31 || background > 15 || border > 15) {
-    fatal_error(error_code::illegal_function_call);
+    fatal_error(error_code::illegal_function_call, step);
   }
   const int blink = foreground >= 16 ? 0x80 : 0;
   attribute_ = static_cast<std::uint8_t>(blink | (background % 8) << 4 | foreground % 16);
   screen_.border = static_cast<std::uint8_t>(border);
 }
 
-void Console::locate(int row, int column, int cursor) {
+void Console::locate(int row, int column, int cursor, StepSite step) {
   if (!in_byte_range(row) || !in_byte_range(column) || !in_byte_range(cursor) || row == 0 ||
       row > screen_rows || column == 0 || column > screen_.width) {
-    fatal_error(error_code::illegal_function_call);
+    fatal_error(error_code::illegal_function_call, step);
   }
   screen_.cursor = cursor == 0 ? CursorShape::hidden : CursorShape::normal;
   place_cursor(row, column);

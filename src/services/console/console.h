@@ -8,6 +8,7 @@
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
+#include "services/runtime/run_error.h"
 #include "services/values/number.h"
 #include "services/values/text.h"
 
@@ -29,8 +30,9 @@ class Console {
   void end_line();
   void tab_to(int n);
   void clear_screen();
-  void set_color(int foreground, int background, int border);
-  void locate(int row, int column, int cursor);
+  // Out-of-range arguments are reported at the calling step.
+  void set_color(int foreground, int background, int border, StepSite step = StepSite::here());
+  void locate(int row, int column, int cursor, StepSite step = StepSite::here());
   void beep();
   // The next key as a text of 0, 1 or 2 characters; never waits.
   Text poll_key();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 namespace cassette {
 
@@ -55,6 +56,19 @@ struct StepSite {
 // The location of a step in the program: the same for the same source line in
 // every run and every build.
 std::uint16_t step_location(const StepSite& where);
+
+// Runs a service's work on behalf of a step of the program: a run-time error
+// it raises is reported at that step, so that the address tells apart the
+// steps that call the same service.
+template <class Work>
+decltype(auto) at_step(StepSite step, Work&& work) {
+  try {
+    return std::forward<Work>(work)();
+  } catch (RunError& error) {
+    error.location = step_location(step);
+    throw;
+  }
+}
 
 // Raises run-time error `code` at the caller's step.
 [[noreturn]] void fatal_error(int code, StepSite where = StepSite::here());

@@ -57,6 +57,21 @@ TEST(ErrorReport, TheSameStepHasTheSameAddressAndOtherStepsOthers) {
   EXPECT_NE(address_of(0), address_of(1));
 }
 
+TEST(ErrorReport, TwoStepsThatFailInTheSameServiceHaveTheirOwnAddresses) {
+  const auto address_of = [](int step) {
+    ProgramHost program;
+    program.run([&] {
+      if (step == 0) {
+        program.channels.open_for_input(2, "NONE.lbl");
+      }
+      program.channels.open_for_input(2, "NONE.lbl");
+    });
+    return row_text(program.screen(), 2);
+  };
+  EXPECT_EQ(address_of(0).substr(0, 14), "File not found");
+  EXPECT_NE(address_of(0), address_of(1));
+}
+
 TEST(ErrorReport, FromColumnOneStillEndsTheLineFirst) {
   ProgramHost program;
   program.run([&] { fatal_error(62); });
