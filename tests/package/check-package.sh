@@ -88,7 +88,9 @@ for program in cassette-label cassette-label-preview; do
   needed=$(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
   [ -n "$needed" ] || fail "$program has no NEEDED libraries"
   for library in $needed; do
-    path=$(awk -v lib="$library" '$1 == lib && $2 == "=>" { print $3 }' "$work/ldd-$program")
+    # ldd shows a library as "NAME => PATH", and the dynamic loader by its PATH alone.
+    path=$(awk -v lib="$library" '$1 == lib && $2 == "=>" { print $3 }
+      $1 ~ ("/" lib "$") { print $1 }' "$work/ldd-$program")
     [ -n "$path" ] || { fail "$program needs $library, which ldd does not resolve"; continue; }
     owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "$(readlink -f "$path")" 2>/dev/null) ||
       { fail "$program is linked with $library ($path), which no package owns"; continue; }
