@@ -9,6 +9,7 @@ import os
 import sys
 import unittest
 
+from label_dialogue import answer, to_menu
 from tmux_harness import TmuxSession
 
 PROGRAM = None
@@ -40,15 +41,9 @@ class EditorKeysTest(unittest.TestCase):
         tmux.start()
         self.addCleanup(tmux.close)
 
-        tmux.wait_for("PRESS B TO BEGIN")
-        tmux.send_keys("b")
-        tmux.wait_for("Press space bar to continue")
-        tmux.send_keys("Space")
-        tmux.wait_for("<1> CREATE A LABEL")
+        to_menu(tmux)
         tmux.send_keys("1")
-        tmux.wait_for("ENTER THE FILENAME")
-        tmux.send_text("KEYS")
-        tmux.send_keys("Enter")
+        answer(tmux, "ENTER THE FILENAME", "KEYS")
         tmux.wait_for("ENTER CASSETTE NAME")
         for keys, named in EDITING:
             if named:

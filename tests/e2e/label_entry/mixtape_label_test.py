@@ -8,24 +8,12 @@ import os
 import sys
 import unittest
 
+from label_dialogue import MENU, create_label, label_answers, label_file, to_menu
 from tmux_harness import TmuxSession
 
 PROGRAM = None
 
-MIXTAPE_FILE = b"MIXTAPE\r\n 1. Alpha  2. Beta \r\n" + b"\r\n" * 5 + b"LIVE\r\n\r\nA\r\n\x1a"
-MIXTAPE_FILE += b"\0" * (128 - len(MIXTAPE_FILE))
-
-# Each prompt as the screen shows it, and what is typed there before Enter.
-DIALOGUE = [
-    ("ENTER THE FILENAME", "MIXTAPE"),
-    ("ENTER CASSETTE NAME", "MIXTAPE"),
-    ("ENTER THE # OF TITLES", "2"),
-    ("SIDE # 1", "A"),
-    ("ENTER TITLE #  1", "Alpha"),
-    ("ENTER TITLE #  2", "Beta"),
-    ("ENTER BOTTOM OF LABEL COPY  LINE  1", "LIVE"),
-    ("ENTER BOTTOM OF LABEL COPY  LINE  2", ""),
-]
+MIXTAPE_FILE = label_file([b"MIXTAPE", b" 1. Alpha  2. Beta ", *[b""] * 5, b"LIVE", b"", b"A"])
 
 
 class MixtapeLabelTest(unittest.TestCase):
@@ -34,18 +22,10 @@ class MixtapeLabelTest(unittest.TestCase):
         tmux.start()
         self.addCleanup(tmux.close)
 
-        tmux.wait_for("PRESS B TO BEGIN")
-        tmux.send_keys("b")
-        tmux.wait_for("Press space bar to continue")
-        tmux.send_keys("Space")
-        tmux.wait_for("<1> CREATE A LABEL")
-        tmux.send_keys("1")
-        for prompt, answer in DIALOGUE:
-            tmux.wait_for(prompt)
-            if answer:
-                tmux.send_text(answer)
-            tmux.send_keys("Enter")
-        tmux.wait_for("<1> CREATE A LABEL")
+        to_menu(tmux)
+        create_label(tmux, "MIXTAPE",
+                     label_answers("MIXTAPE", ["Alpha", "Beta"], side="A", bottom=("LIVE", "")))
+        tmux.wait_for(MENU)
         tmux.send_keys("3")
         self.assertEqual(tmux.wait_for_exit(), 0)
 

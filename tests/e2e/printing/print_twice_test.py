@@ -8,6 +8,7 @@ import os
 import sys
 import unittest
 
+from label_dialogue import MENU, create_label, label_answers, print_label, to_menu
 from tmux_harness import TmuxSession
 
 PROGRAM = None
@@ -27,47 +28,18 @@ COPY = (b"\x1b3\x12\x1bE" + b" " * 14 + b"MIXTAPE\x1bF\x0f\x1bS\r\n"
         + b"\x1bS\x00" + b" " * 29 + b"\r\n"
         + b"\x0c")
 
-# Each prompt as the screen shows it, and what is typed there before Enter.
-CREATE = [
-    ("ENTER THE FILENAME", "MIXTAPE"),
-    ("ENTER CASSETTE NAME", "MIXTAPE"),
-    ("ENTER THE # OF TITLES", "2"),
-    ("SIDE # 1", "A"),
-    ("ENTER TITLE #  1", "Alpha"),
-    ("ENTER TITLE #  2", "Beta"),
-    ("ENTER BOTTOM OF LABEL COPY  LINE  1", "LIVE"),
-    ("ENTER BOTTOM OF LABEL COPY  LINE  2", ""),
-]
-PRINT = [
-    ("ENTER NUMBER OF LABELS", "2"),
-    ("ENTER THE FILENAME", "MIXTAPE"),
-]
-
-
 class PrintTwiceTest(unittest.TestCase):
-    def answer(self, tmux, dialogue):
-        for prompt, text in dialogue:
-            tmux.wait_for(prompt)
-            if text:
-                tmux.send_text(text)
-            tmux.send_keys("Enter")
-
     def test_created_label_printed_twice(self):
         tmux = TmuxSession([PROGRAM], env={"CASSETTE_LABEL_LPT1": "labels.prn"})
         tmux.start()
         self.addCleanup(tmux.close)
 
-        tmux.wait_for("PRESS B TO BEGIN")
-        tmux.send_keys("b")
-        tmux.wait_for("Press space bar to continue")
-        tmux.send_keys("Space")
-        tmux.wait_for("<1> CREATE A LABEL")
-        tmux.send_keys("1")
-        self.answer(tmux, CREATE)
-        tmux.wait_for("<2> PRINT LABELS")
-        tmux.send_keys("2")
-        self.answer(tmux, PRINT)
-        tmux.wait_for("<3> EXIT PROGRAM")
+        to_menu(tmux)
+        create_label(tmux, "MIXTAPE",
+                     label_answers("MIXTAPE", ["Alpha", "Beta"], side="A", bottom=("LIVE", "")))
+        tmux.wait_for(MENU)
+        print_label(tmux, "MIXTAPE", 2)
+        tmux.wait_for(MENU)
         tmux.send_keys("3")
         self.assertEqual(tmux.wait_for_exit(), 0)
 
