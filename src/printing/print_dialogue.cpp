@@ -64,6 +64,8 @@ void print_labels(RunState& state) {
   console.locate(12, 29, shown);
   console.print_text("PRINTING---PLEASE WAIT");
   console.end_line();
+  // A printer takes its time over the copies: the message is on view first.
+  console.refresh();
 
   channels.open_for_input(label_channel, path);
   read_label_values(channels, label_channel, state.label, centre_value);

@@ -156,6 +156,9 @@ PrinterStatus MemoryPrinterPorts::send(int port, std::uint8_t byte) {
   if (!printer.present) {
     throw std::logic_error("a byte sent to an absent port");
   }
+  if (on_send) {
+    on_send(port, printer.handed);
+  }
   const auto fault = printer.faults.find(printer.handed++);
   const PrinterStatus flags = fault == printer.faults.end() ? PrinterStatus{} : fault->second;
   if (!flags.error && !flags.time_out) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -81,6 +82,9 @@ class MemoryPrinterPorts : public PrinterPorts {
   void fail_at(int port, int index, PrinterStatus flags);
   // The port's next flush reports the error flag.
   void fail_next_flush(int port);
+  // Called with the port and the 0-based position of each byte handed over,
+  // for tests that look at the program while it prints.
+  std::function<void(int port, int index)> on_send;
 
   const std::string& received(int port) const { return at(port).received; }
   int initialise_count(int port) const { return at(port).initialised; }

@@ -101,6 +101,18 @@ TEST_F(PrintDialogueTest, OneCopySendsThePrefixAndTheCentredLabel) {
   EXPECT_EQ(printed(), job_prefix + mixtape_copy);
 }
 
+TEST_F(PrintDialogueTest, ThePleaseWaitMessageIsOnViewWhileTheCopiesArePrinted) {
+  store("MIXTAPE.lbl", label_file(mixtape_lines));
+  std::string shown_at_first_copy;
+  program.printers.on_send = [&](int, int index) {
+    if (index == static_cast<int>(job_prefix.size())) {
+      shown_at_first_copy = row_text(program.host.display.shown(), 12);
+    }
+  };
+  print_with_keys("1\rMIXTAPE\r");
+  EXPECT_EQ(shown_at_first_copy, "                            PRINTING---PLEASE WAIT");
+}
+
 TEST_F(PrintDialogueTest, AsksTheCountGreenOnRedBelowItsTwoLines) {
   EXPECT_THROW(program.run([&] { print_labels(program.state); }), ScriptExhausted);
   EXPECT_EQ(screen_text(program.screen()),
