@@ -172,6 +172,7 @@ void Console::play_tone(int hertz, Duration length) {
   // stay queued; a break ends it at the next turn.
   while (clock_.now() < tone_end_) {
     stop_if_break();
+    prepare_wait();
     clock_.sleep_until(tone_end_);
   }
   stop_if_break();

@@ -67,6 +67,13 @@ TEST_F(ConsoleTest, TheSecondOfTwoBeepsWaitsForTheFirstToEnd) {
   EXPECT_EQ(host.clock.now(), later + four_ticks);
 }
 
+TEST_F(ConsoleTest, ABeepThatWaitsShowsTheScreenFirst) {
+  console.beep();
+  console.print_text("typed");
+  console.beep();
+  EXPECT_EQ(screen_text(host.display.shown()), blank_below("typed"));
+}
+
 TEST_F(ConsoleTest, ABeepAfterTheToneHasEndedDoesNotWait) {
   console.beep();
   host.clock.advance(1s);
