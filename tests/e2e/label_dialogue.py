@@ -12,6 +12,8 @@ something else.
                                      last Enter
     print_label(tmux, file_name, copies)
                                      menu 2 up to the file name's Enter
+    MIXTAPE_ANSWERS                  the MIXTAPE label: titles Alpha and Beta,
+                                     side A, bottom lines LIVE and empty
     label_file(lines)                the bytes of a file of those lines
     shows_report(rows, message)      whether the rows hold the run-time error
                                      report of that message
@@ -45,6 +47,9 @@ def label_answers(name, titles=(), side="A", bottom=("", "")):
     answers += [(f"ENTER BOTTOM OF LABEL COPY  LINE  {j}", line)
                 for j, line in enumerate(bottom, 1)]
     return answers
+
+
+MIXTAPE_ANSWERS = label_answers("MIXTAPE", ["Alpha", "Beta"], side="A", bottom=("LIVE", ""))
 
 
 def create_label(tmux, file_name, answers, timeout=10):

@@ -8,7 +8,7 @@ import os
 import sys
 import unittest
 
-from label_dialogue import MENU, create_label, label_answers, label_file, to_menu
+from label_dialogue import MENU, MIXTAPE_ANSWERS, create_label, label_file, to_menu
 from tmux_harness import TmuxSession
 
 PROGRAM = None
@@ -23,8 +23,7 @@ class MixtapeLabelTest(unittest.TestCase):
         self.addCleanup(tmux.close)
 
         to_menu(tmux)
-        create_label(tmux, "MIXTAPE",
-                     label_answers("MIXTAPE", ["Alpha", "Beta"], side="A", bottom=("LIVE", "")))
+        create_label(tmux, "MIXTAPE", MIXTAPE_ANSWERS)
         tmux.wait_for(MENU)
         tmux.send_keys("3")
         self.assertEqual(tmux.wait_for_exit(), 0)

@@ -8,7 +8,7 @@ import os
 import sys
 import unittest
 
-from label_dialogue import MENU, create_label, label_answers, print_label, to_menu
+from label_dialogue import MENU, MIXTAPE_ANSWERS, create_label, print_label, to_menu
 from tmux_harness import TmuxSession
 
 PROGRAM = None
@@ -35,8 +35,7 @@ class PrintTwiceTest(unittest.TestCase):
         self.addCleanup(tmux.close)
 
         to_menu(tmux)
-        create_label(tmux, "MIXTAPE",
-                     label_answers("MIXTAPE", ["Alpha", "Beta"], side="A", bottom=("LIVE", "")))
+        create_label(tmux, "MIXTAPE", MIXTAPE_ANSWERS)
         tmux.wait_for(MENU)
         print_label(tmux, "MIXTAPE", 2)
         tmux.wait_for(MENU)
