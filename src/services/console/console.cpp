@@ -168,11 +168,12 @@ void Console::beep() {
 }
 
 void Console::play_tone(int hertz, Duration length) {
-  // The wait is on the clock, not on the keyboard, so keys typed meanwhile
-  // stay queued; a break ends it at the next turn.
+  // What the program wrote before the tone is on view when it sounds. The
+  // wait is on the clock, not on the keyboard, so keys typed meanwhile stay
+  // queued; a break ends it at the next turn.
+  prepare_wait();
   while (clock_.now() < tone_end_) {
     stop_if_break();
-    prepare_wait();
     clock_.sleep_until(tone_end_);
   }
   stop_if_break();

@@ -67,11 +67,13 @@ TEST_F(ConsoleTest, TheSecondOfTwoBeepsWaitsForTheFirstToEnd) {
   EXPECT_EQ(host.clock.now(), later + four_ticks);
 }
 
-TEST_F(ConsoleTest, ABeepThatWaitsShowsTheScreenFirst) {
+TEST_F(ConsoleTest, ABeepShowsTheScreenFirst) {
+  console.print_text("first");
   console.beep();
-  console.print_text("typed");
+  EXPECT_EQ(screen_text(host.display.shown()), blank_below("first"));
+  console.print_text(" then");
   console.beep();
-  EXPECT_EQ(screen_text(host.display.shown()), blank_below("typed"));
+  EXPECT_EQ(screen_text(host.display.shown()), blank_below("first then"));
 }
 
 TEST_F(ConsoleTest, ABeepAfterTheToneHasEndedDoesNotWait) {
