@@ -56,8 +56,11 @@ void print_labels(RunState& state) {
 
   const Number copies = ask_copy_count(console);
   state.label = LabelRecord{};
-  // Once per request and before the file is named, whatever the count.
+  // Once per request and before the file is named, whatever the count. A
+  // printer written in blocks is flushed after the prefix and after the
+  // copies, so that its faults are reported in the dialogue that caused them.
   send_job_prefix(channels);
+  channels.flush_printers();
   const Text path = ask_file_name(console);
 
   console.clear_screen();
@@ -70,6 +73,7 @@ void print_labels(RunState& state) {
   channels.open_for_input(label_channel, path);
   read_label_values(channels, label_channel, state.label, centre_value);
   count_loop(copies, [&](Number) { emit_label(channels, state.label); });
+  channels.flush_printers();
   channels.close_channel(label_channel);
 }
 

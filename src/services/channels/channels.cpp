@@ -113,6 +113,9 @@ void Channels::write_line(int n, const Text& text, StepSite step) {
       const int port = printer_port(*channel->device);
       printers_.write(port, text);
       printers_.end_line(port);
+      // A line is a statement of its own: a fault of a target written in
+      // blocks is reported here, not at some later step.
+      printers_.flush();
     } else {
       const auto put = [&](char byte) {
         const DriveStatus status = channel->record_file->put(static_cast<std::uint8_t>(byte));
@@ -198,8 +201,8 @@ void Channels::printer_tab_to(int n, StepSite step) {
   at_step(step, [&] { printers_.tab_to(printer_channel_port, n); });
 }
 
-void Channels::flush_printers() {
-  printers_.flush();
+void Channels::flush_printers(StepSite step) {
+  at_step(step, [&] { printers_.flush(); });
 }
 
 Channels::ChannelList::iterator Channels::find(int n) {

@@ -41,7 +41,7 @@ class Channels {
   // Passes on the printer bytes that the host holds back, raising the error
   // of a port that fails. Before every wait for a key, every pause and at
   // every end.
-  void flush_printers();
+  void flush_printers(StepSite step = StepSite::here());
 
  private:
   using ChannelList = std::list<Channel>;

@@ -113,6 +113,27 @@ TEST_F(PrintDialogueTest, ThePleaseWaitMessageIsOnViewWhileTheCopiesArePrinted) 
   EXPECT_EQ(shown_at_first_copy, "                            PRINTING---PLEASE WAIT");
 }
 
+// A printer written in blocks reports a failed write when it is flushed: after
+// the prefix, and after the copies, each within the dialogue.
+TEST_F(PrintDialogueTest, AFailedFlushOfThePrefixIsReportedBeforeTheFileIsAsked) {
+  program.printers.fail_next_flush(1);
+  print_with_keys("1\r");
+  EXPECT_EQ(row_text(program.screen(), 16).substr(0, 12), "Device Fault");
+  EXPECT_EQ(screen().find("ENTER THE FILENAME"), std::string::npos);
+}
+
+TEST_F(PrintDialogueTest, AFailedFlushOfTheCopiesIsReportedBelowThePleaseWaitMessage) {
+  store("MIXTAPE.lbl", label_file(mixtape_lines));
+  program.printers.on_send = [&](int, int index) {
+    if (index == static_cast<int>(job_prefix.size())) {
+      program.printers.fail_next_flush(1);
+    }
+  };
+  print_with_keys("1\rMIXTAPE\r");
+  EXPECT_EQ(row_text(program.screen(), 12), "                            PRINTING---PLEASE WAIT");
+  EXPECT_EQ(row_text(program.screen(), 14).substr(0, 12), "Device Fault");
+}
+
 TEST_F(PrintDialogueTest, AsksTheCountGreenOnRedBelowItsTwoLines) {
   EXPECT_THROW(program.run([&] { print_labels(program.state); }), ScriptExhausted);
   EXPECT_EQ(screen_text(program.screen()),

@@ -27,6 +27,18 @@ TEST_F(DeviceChannelTest, PrinterLinesGoToThePortAndClosingSendsNothing) {
   EXPECT_EQ(printers.received(3), "MIXTAPE\r\n");
 }
 
+// A printer written in blocks shows a failed write at the line that made it.
+TEST_F(DeviceChannelTest, APrinterLineIsFlushedSoThatItsFaultIsItsOwn) {
+  channels.open_for_output(1, "LPT1:X.lbl");
+  printers.fail_next_flush(1);
+  try {
+    channels.write_line(1, "MIXTAPE");
+    FAIL() << "the failed flush was not reported";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.code, error_code::device_fault);
+  }
+}
+
 TEST_F(DeviceChannelTest, KeyboardFieldsEndAtACarriageReturnWithoutWaiting) {
   host.keyboard.type("  ab,\"c,d\" e\r");
   channels.open_for_input(2, "KYBD:X.lbl");
