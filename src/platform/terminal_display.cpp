@@ -11,9 +11,11 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "platform/pc_charset.h"
@@ -65,6 +67,19 @@ void discard_start_up_output() {
   }
 }
 
+// tmux's own terminal descriptions (tmux*, and screen* inside tmux) leave out
+// that it erases in the current background colour, so ncurses would clear a
+// coloured screen with 2000 blanks. tmux takes xterm's sequences and erases
+// as xterm does, so inside it the program writes for xterm. Keys are decoded
+// by the program itself and do not depend on the description.
+const char* inside_tmux_type() {
+  const char* term = std::getenv("TERM");
+  const std::string_view name = term == nullptr ? "" : term;
+  const bool tmux =
+      name.starts_with("tmux") || (name.starts_with("screen") && std::getenv("TMUX") != nullptr);
+  return tmux ? "xterm-256color" : nullptr;
+}
+
 // Raw input: every key arrives as its bytes (Ctrl-C, Ctrl-S, Ctrl-Z, Ctrl-V
 // included), CR stays CR, nothing is echoed, all 8 bits pass.
 void take_raw_mode() {
@@ -109,7 +124,8 @@ cchar_t to_cchar(wchar_t glyph, unsigned attributes, short pair) {
 TerminalDisplay::TerminalDisplay(SignalFlags& signals) : signals_(signals) {
   std::setlocale(LC_CTYPE, "");
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0 ||
-      newterm(nullptr, stdout, stdin) == nullptr) {
+      (newterm(inside_tmux_type(), stdout, stdin) == nullptr &&
+       newterm(nullptr, stdout, stdin) == nullptr)) {
     throw std::runtime_error("cassette-label needs a terminal that ncurses knows (see TERM)");
   }
   // The program's screen stays in the terminal's own screen, and stays there

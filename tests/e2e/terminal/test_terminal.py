@@ -97,6 +97,23 @@ class TerminalTest(unittest.TestCase):
         last_colours = tmux.output().rsplit(b"\x1b[", 1)[1]
         self.assertIn(last_colours, (b"m", b"0m", b"39;49m"))
 
+    def test_tmux_own_terminal_types_show_the_same_screens(self):
+        # tmux's descriptions leave out its colour erase; the program writes
+        # for xterm inside tmux, so the screens and the bytes are the same.
+        def run(term):
+            tmux = self.start(term=term, env={"TMUX": "/tmp/tmux-test,1,0"},
+                              record_output=True)
+            tmux.wait_for("PRESS B TO BEGIN")
+            tmux.send_keys("b")
+            tmux.wait_for("Press space bar to continue")
+            tmux.send_keys("Space")
+            tmux.wait_for("<3> EXIT PROGRAM")
+            return tmux.rows(colors=True), tmux.output()
+
+        expected = run("xterm-256color")
+        for term in ("tmux-256color", "screen"):
+            self.assertEqual(run(term), expected, term)
+
     def test_a_larger_terminal_frames_the_screen_and_follows_resizes(self):
         tmux = self.start(width=100, height=30)
         rows = tmux.wait_for("PRESS B TO BEGIN")
