@@ -12,7 +12,7 @@ namespace {
 
 void draw_menu(Console& console) {
   console.clear_screen();
-  console.locate(10, 1, 1);
+  console.locate(10, 1, cursor_shown);
   for (const char* entry : {"<1> CREATE A LABEL", "<2> PRINT LABELS", "<3> EXIT PROGRAM"}) {
     console.tab_to(10);
     console.print_text(entry);

@@ -15,8 +15,6 @@ namespace cassette {
 
 namespace {
 
-constexpr int shown = 1;
-constexpr int hidden = 0;
 constexpr int label_file = 1;
 constexpr int longest_name = 35;
 constexpr int title_guide_length = 54;
@@ -52,7 +50,7 @@ Text ask_cassette_name(Console& console) {
 // A count that would ask more titles than the table holds is refused like a
 // line that is no number, before any title is typed.
 Number ask_title_count(Console& console) {
-  console.locate(22, 30, shown);
+  console.locate(22, 30, cursor_shown);
   print_line(console, "ENTER THE # OF TITLES");
   return input_number_below(console, blanks(33), integer_to_number(title_table_size + 1));
 }
@@ -67,9 +65,9 @@ Text ask_side(Console& console, const Text& current_side) {
 // The answer is typed on row 23 over a guide of underscores that shows how
 // much room it has; "? " covers the first two columns.
 Text ask_over_guide(Console& console, int guide_length) {
-  console.locate(23, 2, hidden);
+  console.locate(23, 2, cursor_hidden);
   print_line(console, repeat_char(guide_length, "_"));
-  console.locate(23, 1, hidden);
+  console.locate(23, 1, cursor_hidden);
   return input_text(console, "");
 }
 
@@ -78,7 +76,7 @@ Text ask_over_guide(Console& console, int guide_length) {
 int ask_titles(Console& console, Number count, TitleTable& titles) {
   int asked = 0;
   count_loop(count, [&](Number number) {
-    console.locate(22, 1, shown);
+    console.locate(22, 1, cursor_shown);
     for (;;) {
       console.print_text("ENTER TITLE # ");
       console.print_number(number);
@@ -101,7 +99,7 @@ int ask_titles(Console& console, Number count, TitleTable& titles) {
 void ask_bottom_lines(Console& console, LabelRecord& label) {
   int line = 1;
   while (line <= bottom_line_count) {
-    console.locate(22, 1, shown);
+    console.locate(22, 1, cursor_shown);
     console.print_text("ENTER BOTTOM OF LABEL COPY  LINE ");
     console.print_number(integer_to_number(line));
     console.end_line();
@@ -125,7 +123,7 @@ void create_label(RunState& state) {
 
   const Text path = ask_file_name(console);
   console.clear_screen();
-  console.locate(11, 1, shown);
+  console.locate(11, 1, cursor_shown);
   label.name = ask_cassette_name(console);
 
   // The file exists from here on, so that a run ended early keeps the lines

@@ -12,7 +12,6 @@ namespace cassette {
 
 namespace {
 
-constexpr int shown = 1;
 constexpr int label_channel = 2;
 
 // From 2^24 on, adding 1 no longer changes the copy counter, so the copy loop
@@ -21,14 +20,14 @@ Number ask_copy_count(Console& console) {
   console.clear_screen();
   console.set_color(2, 4, 4);
   console.clear_screen();
-  console.locate(10, 29, shown);
+  console.locate(10, 29, cursor_shown);
   console.print_text("ENTER NUMBER OF LABELS");
   console.end_line();
-  console.locate(12, 34, shown);
+  console.locate(12, 34, cursor_shown);
   console.tab_to(34);
   console.print_text("TO PRINT");
   console.end_line();
-  console.locate(14, 37, shown);
+  console.locate(14, 37, cursor_shown);
   return input_number_below(console, "", Number::exact(16777216.0));
 }
 
@@ -64,7 +63,7 @@ void print_labels(RunState& state) {
   const Text path = ask_file_name(console);
 
   console.clear_screen();
-  console.locate(12, 29, shown);
+  console.locate(12, 29, cursor_shown);
   console.print_text("PRINTING---PLEASE WAIT");
   console.end_line();
   // A printer takes its time over the copies: the message is on view first.

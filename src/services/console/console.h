@@ -14,6 +14,10 @@
 
 namespace cassette {
 
+// The cursor argument of locate: hide the cursor mark, or show it.
+inline constexpr int cursor_hidden = 0;
+inline constexpr int cursor_shown = 1;
+
 // The one screen-and-keyboard service: 25 rows of W character cells with a
 // cursor, the current colours, the bell tone and the break flag.
 class Console {

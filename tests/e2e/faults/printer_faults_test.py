@@ -8,8 +8,8 @@ import os
 import sys
 import unittest
 
-from label_dialogue import (MENU, answer, create_label, label_answers, label_file, shows_report,
-                            to_menu, wait_for_report)
+from label_dialogue import (MENU, answer, create_label, label_answers, label_file, to_menu,
+                            wait_for_report)
 from tmux_harness import TmuxSession
 
 PROGRAM = None
@@ -34,12 +34,11 @@ class PrinterFaultsTest(unittest.TestCase):
                     tmux.wait_for(MENU)
                     tmux.send_keys("2")
                     answer(tmux, "ENTER NUMBER OF LABELS", "1")
-                    # Bytes held for a block write fail only when they are
-                    # flushed, before the wait for the file name.
-                    tmux.wait_until_idle()
-                    if not shows_report(tmux.rows(), "Device Fault"):
-                        answer(tmux, "ENTER THE FILENAME", "MIXTAPE")
-                    wait_for_report(tmux, "Device Fault")
+                    # The job prefix is flushed at once, so a port that fails
+                    # reports it on the count's screen, before the file name
+                    # is asked.
+                    rows = wait_for_report(tmux, "Device Fault")
+                    self.assertFalse(any("ENTER THE FILENAME" in row for row in rows))
                     self.assertEqual(tmux.wait_for_exit(), 0)
                     with open(os.path.join(tmux.workdir, "MIXTAPE.lbl"), "rb") as f:
                         self.assertEqual(f.read(), LABEL)
