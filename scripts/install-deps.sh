@@ -4,7 +4,9 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-dev
   libgmp-dev libmpfr-dev libcairo2-dev libbenchmark-dev clang libclang-rt-dev
-  tmux python3 file dpkg-dev groff-base mandoc man-db)
+  tmux python3 file dpkg-dev groff-base mandoc man-db valgrind lintian
+  cups cups-client cups-filters netcat-openbsd
+  glabels-data libxml2-dev libpng-dev poppler-utils enscript ghostscript)
 
 missing=()
 for p in "${packages[@]}"; do
