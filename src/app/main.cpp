@@ -5,13 +5,13 @@
 #include <exception>
 
 #include "app/program.h"
-#include "app/run_state.h"
-#include "platform/linux_drives.h"
-#include "platform/linux_printer_ports.h"
-#include "platform/terminal.h"
+#include "app/run_end.h"
+#include "dialogue/run_state.h"
+#include "platform/linux/linux_drives.h"
+#include "platform/linux/linux_printer_ports.h"
+#include "platform/linux/terminal.h"
 #include "services/channels/channels.h"
 #include "services/console/console.h"
-#include "services/runtime/termination.h"
 
 int main() {
   using namespace cassette;

@@ -1,8 +1,8 @@
 #include "app/main_menu.h"
 
 #include "app/key_wait.h"
-#include "app/run_state.h"
 #include "authoring/label_entry.h"
+#include "dialogue/run_state.h"
 #include "printing/print_dialogue.h"
 #include "services/runtime/run_error.h"
 

@@ -1,8 +1,8 @@
 #include "app/program.h"
 
 #include "app/main_menu.h"
-#include "app/run_state.h"
 #include "app/title_screens.h"
+#include "dialogue/run_state.h"
 
 namespace cassette {
 

@@ -4,9 +4,9 @@
 #include <span>
 #include <utility>
 
-#include "app/file_name_prompt.h"
-#include "app/run_state.h"
 #include "authoring/title_lines.h"
+#include "dialogue/file_name_prompt.h"
+#include "dialogue/run_state.h"
 #include "labelfile/label_file.h"
 #include "services/console/line_input.h"
 #include "services/values/count_loop.h"

@@ -1,7 +1,7 @@
 #include "printing/print_dialogue.h"
 
-#include "app/file_name_prompt.h"
-#include "app/run_state.h"
+#include "dialogue/file_name_prompt.h"
+#include "dialogue/run_state.h"
 #include "labelfile/label_file.h"
 #include "printing/label_centring.h"
 #include "printing/printer_stream.h"

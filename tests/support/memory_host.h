@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/display.h"
-#include "platform/keyboard.h"
-#include "platform/speaker.h"
+#include "host/clock.h"
+#include "host/display.h"
+#include "host/keyboard.h"
+#include "host/speaker.h"
 
 namespace cassette::testing {
 

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/drives.h"
-#include "platform/printer_ports.h"
+#include "host/drives.h"
+#include "host/printer_ports.h"
 
 namespace cassette::testing {
 

@@ -5,12 +5,12 @@
 
 #include <functional>
 
-#include "app/run_state.h"
+#include "app/run_end.h"
+#include "dialogue/run_state.h"
 #include "memory_host.h"
 #include "memory_storage.h"
 #include "services/channels/channels.h"
 #include "services/console/console.h"
-#include "services/runtime/termination.h"
 
 namespace cassette::testing {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/display.h"
+#include "host/display.h"
 
 namespace cassette::testing {
 

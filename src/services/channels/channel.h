@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/drives.h"
+#include "host/drives.h"
 #include "services/channels/devices.h"
 #include "services/channels/keyboard_bytes.h"
 #include "services/channels/record_file.h"

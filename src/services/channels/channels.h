@@ -3,8 +3,8 @@
 #include <list>
 #include <optional>
 
-#include "platform/drives.h"
-#include "platform/printer_ports.h"
+#include "host/drives.h"
+#include "host/printer_ports.h"
 #include "services/channels/channel.h"
 #include "services/channels/printers.h"
 #include "services/runtime/run_error.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/drives.h"
+#include "host/drives.h"
 #include "services/runtime/run_error.h"
 
 namespace cassette {

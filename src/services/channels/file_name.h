@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/drives.h"
+#include "host/drives.h"
 #include "services/channels/devices.h"
 #include "services/values/text.h"
 

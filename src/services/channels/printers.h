@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/printer_ports.h"
+#include "host/printer_ports.h"
 #include "services/values/text.h"
 
 namespace cassette {

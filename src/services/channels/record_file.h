@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/drives.h"
+#include "host/drives.h"
 #include "services/channels/byte_source.h"
 
 namespace cassette {

@@ -4,10 +4,10 @@
 #include <functional>
 #include <optional>
 
-#include "platform/clock.h"
-#include "platform/display.h"
-#include "platform/keyboard.h"
-#include "platform/speaker.h"
+#include "host/clock.h"
+#include "host/display.h"
+#include "host/keyboard.h"
+#include "host/speaker.h"
 #include "services/runtime/run_error.h"
 #include "services/values/number.h"
 #include "services/values/text.h"

@@ -1,36 +1,16 @@
 #include "services/runtime/run_error.h"
 
-#include <array>
 #include <utility>
 
 namespace cassette {
 
 namespace {
 
-constexpr std::array<std::pair<int, std::string_view>, 22> error_message_table{{
-    {5, "Illegal function call"},
-    {6, "Overflow"},
-    {7, "Out of memory"},
-    {11, "Division by zero"},
-    {14, "Out of string space"},
-    {16, "String formula too complex"},
-    {24, "Device Timeout"},
-    {25, "Device Fault"},
-    {27, "Out of Paper"},
-    {52, "Bad file number"},
-    {53, "File not found"},
-    {54, "Bad file mode"},
-    {55, "File already open"},
-    {57, "Device I/O Error"},
-    {61, "Disk full"},
-    {62, "Input past end"},
-    {64, "Bad file name"},
-    {67, "Too many files"},
-    {68, "Device Unavailable"},
-    {70, "Disk Write Protect"},
-    {71, "Disk not Ready"},
-    {72, "Disk Media Error"},
-}};
+constexpr std::pair<int, std::string_view> error_message_table[] = {
+#define CASSETTE_ERROR_ENTRY(name, code, message) {code, message},
+    CASSETTE_RUN_ERRORS(CASSETTE_ERROR_ENTRY)
+#undef CASSETTE_ERROR_ENTRY
+};
 
 std::string_view base_name(std::string_view path) {
   const auto slash = path.find_last_of('/');

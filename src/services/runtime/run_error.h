@@ -6,30 +6,37 @@
 
 namespace cassette {
 
-// Run-time error codes and the texts the report shows for them.
+// The run-time errors: the name of each code, the code, and the text the
+// report shows for it. This is the one list of them: the named codes and the
+// message table are both made from it.
+#define CASSETTE_RUN_ERRORS(X)                                    \
+  X(illegal_function_call, 5, "Illegal function call")            \
+  X(overflow, 6, "Overflow")                                      \
+  X(out_of_memory, 7, "Out of memory")                            \
+  X(division_by_zero, 11, "Division by zero")                     \
+  X(out_of_string_space, 14, "Out of string space")               \
+  X(string_formula_too_complex, 16, "String formula too complex") \
+  X(device_timeout, 24, "Device Timeout")                         \
+  X(device_fault, 25, "Device Fault")                             \
+  X(out_of_paper, 27, "Out of Paper")                             \
+  X(bad_file_number, 52, "Bad file number")                       \
+  X(file_not_found, 53, "File not found")                         \
+  X(bad_file_mode, 54, "Bad file mode")                           \
+  X(file_already_open, 55, "File already open")                   \
+  X(device_io_error, 57, "Device I/O Error")                      \
+  X(disk_full, 61, "Disk full")                                   \
+  X(input_past_end, 62, "Input past end")                         \
+  X(bad_file_name, 64, "Bad file name")                           \
+  X(too_many_files, 67, "Too many files")                         \
+  X(device_unavailable, 68, "Device Unavailable")                 \
+  X(disk_write_protect, 70, "Disk Write Protect")                 \
+  X(disk_not_ready, 71, "Disk not Ready")                         \
+  X(disk_media_error, 72, "Disk Media Error")
+
 namespace error_code {
-inline constexpr int illegal_function_call = 5;
-inline constexpr int overflow = 6;
-inline constexpr int out_of_memory = 7;
-inline constexpr int division_by_zero = 11;
-inline constexpr int out_of_string_space = 14;
-inline constexpr int string_formula_too_complex = 16;
-inline constexpr int device_timeout = 24;
-inline constexpr int device_fault = 25;
-inline constexpr int out_of_paper = 27;
-inline constexpr int bad_file_number = 52;
-inline constexpr int file_not_found = 53;
-inline constexpr int bad_file_mode = 54;
-inline constexpr int file_already_open = 55;
-inline constexpr int device_io_error = 57;
-inline constexpr int disk_full = 61;
-inline constexpr int input_past_end = 62;
-inline constexpr int bad_file_name = 64;
-inline constexpr int too_many_files = 67;
-inline constexpr int device_unavailable = 68;
-inline constexpr int disk_write_protect = 70;
-inline constexpr int disk_not_ready = 71;
-inline constexpr int disk_media_error = 72;
+#define CASSETTE_ERROR_CODE(name, code, message) inline constexpr int name = code;
+CASSETTE_RUN_ERRORS(CASSETTE_ERROR_CODE)
+#undef CASSETTE_ERROR_CODE
 }  // namespace error_code
 
 // The message of a code, or "Unprintable error" for a code not in the table.

@@ -1,0 +1,211 @@
+#include "platform/linux/linux_drives.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "platform/codec/pc_charset.h"
+
+namespace cassette {
+
+namespace {
+
+enum class Step { remove, create, open, read, write, close };
+
+// The status of a failed step from the host's error number.
+DriveStatus failure(int error, Step step) {
+  const bool changes = step == Step::remove || step == Step::create || step == Step::write;
+  switch (error) {
+    case ENOENT:
+    case EISDIR:
+      if (step == Step::remove || step == Step::open) {
+        return DriveStatus::not_found;
+      }
+      break;
+    case EROFS:
+    case EACCES:
+    case EPERM:
+      if (changes) {
+        return DriveStatus::write_protected;
+      }
+      break;
+    case EMFILE:
+    case ENFILE:
+      return DriveStatus::too_many_files;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      if (step == Step::write || step == Step::close) {
+        return DriveStatus::disk_full;
+      }
+      break;
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM:
+      return DriveStatus::not_ready;
+    default:
+      break;
+  }
+  switch (step) {
+    case Step::create:
+      return DriveStatus::too_many_files;
+    case Step::write:
+    case Step::close:
+      return DriveStatus::io_error;
+    default:
+      return DriveStatus::media_error;
+  }
+}
+
+// Where a file lives for the length of one step: its drive's directory,
+// held open, and its name there.
+class FilePlace {
+ public:
+  FilePlace(const LinuxDrives::DriveDirectories& directories, const FileIdentity& file)
+      : name_(pc_to_utf8(stored_file_name(file))) {
+    if (file.drive == 0) {
+      directory_ = AT_FDCWD;
+    } else if (const auto& path = directories.at(static_cast<std::size_t>(file.drive - 1))) {
+      directory_ = ::open(path->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      directory_error_ = errno;
+    }
+  }
+  ~FilePlace() {
+    if (directory_ >= 0) {
+      ::close(directory_);
+    }
+  }
+  FilePlace(const FilePlace&) = delete;
+  FilePlace& operator=(const FilePlace&) = delete;
+
+  // Why the step cannot begin, if it cannot: no directory, or a name that
+  // cannot be a file in it.
+  std::optional<DriveStatus> obstacle(Step step) const {
+    if (directory_ == -1) {
+      const bool out_of_descriptors = directory_error_ == EMFILE || directory_error_ == ENFILE;
+      return out_of_descriptors ? DriveStatus::too_many_files : DriveStatus::not_ready;
+    }
+    if (name_.empty() || name_.find('/') != std::string::npos) {
+      return step == Step::create ? DriveStatus::too_many_files : DriveStatus::not_found;
+    }
+    return std::nullopt;
+  }
+  int directory() const { return directory_; }
+  const char* name() const { return name_.c_str(); }
+
+ private:
+  std::string name_;
+  int directory_ = -1;
+  int directory_error_ = 0;
+};
+
+}  // namespace
+
+LinuxDrives::DriveDirectories LinuxDrives::directories_from_environment() {
+  DriveDirectories directories;
+  for (std::size_t drive = 0; drive < directories.size(); ++drive) {
+    const std::string name =
+        "CASSETTE_LABEL_DRIVE_" + std::string(1, static_cast<char>('A' + drive));
+    if (const char* value = std::getenv(name.c_str())) {
+      directories[drive] = value;
+    }
+  }
+  return directories;
+}
+
+DriveStatus LinuxDrives::remove(const FileIdentity& file) {
+  const FilePlace place(directories_, file);
+  if (const auto obstacle = place.obstacle(Step::remove)) {
+    return *obstacle;
+  }
+  return ::unlinkat(place.directory(), place.name(), 0) == 0 ? DriveStatus::ok
+                                                             : failure(errno, Step::remove);
+}
+
+OpenResult LinuxDrives::create(const FileIdentity& file) {
+  const FilePlace place(directories_, file);
+  if (const auto obstacle = place.obstacle(Step::create)) {
+    return {*obstacle};
+  }
+  const int descriptor =
+      ::openat(place.directory(), place.name(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (descriptor < 0) {
+    return {failure(errno, Step::create)};
+  }
+  return {DriveStatus::ok, descriptor};
+}
+
+OpenResult LinuxDrives::open(const FileIdentity& file) {
+  const FilePlace place(directories_, file);
+  if (const auto obstacle = place.obstacle(Step::open)) {
+    return {*obstacle};
+  }
+  // Not blocking on a pipe; anything but a plain file is no label file.
+  const int descriptor =
+      ::openat(place.directory(), place.name(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) {
+    return {failure(errno, Step::open)};
+  }
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(descriptor);
+    return {DriveStatus::not_found};
+  }
+  return {DriveStatus::ok, descriptor};
+}
+
+ReadResult LinuxDrives::read_record(FileHandle handle, std::uint32_t number, Record& record) {
+  const off_t start = static_cast<off_t>(number) * record_size;
+  std::size_t length = 0;
+  while (length < record.size()) {
+    const ssize_t got = ::pread(handle, record.data() + length, record.size() - length,
+                                start + static_cast<off_t>(length));
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got < 0) {
+      return {failure(errno, Step::read)};
+    }
+    if (got == 0) {
+      break;
+    }
+    length += static_cast<std::size_t>(got);
+  }
+  return {DriveStatus::ok, static_cast<int>(length)};
+}
+
+DriveStatus LinuxDrives::write_record(FileHandle handle, std::uint32_t number,
+                                      const Record& record) {
+  const off_t start = static_cast<off_t>(number) * record_size;
+  std::size_t written = 0;
+  while (written < record.size()) {
+    const ssize_t put = ::pwrite(handle, record.data() + written, record.size() - written,
+                                 start + static_cast<off_t>(written));
+    if (put < 0 && errno == EINTR) {
+      continue;
+    }
+    if (put <= 0) {
+      const int error = put < 0 ? errno : ENOSPC;
+      // Only whole records stay in the file.
+      static_cast<void>(::ftruncate(handle, start));
+      return failure(error, Step::write);
+    }
+    written += static_cast<std::size_t>(put);
+  }
+  return DriveStatus::ok;
+}
+
+DriveStatus LinuxDrives::close(FileHandle handle) {
+  // After EINTR the descriptor is closed all the same.
+  if (::close(handle) != 0 && errno != EINTR) {
+    return failure(errno, Step::close);
+  }
+  return DriveStatus::ok;
+}
+
+}  // namespace cassette

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "host/drives.h"
+
+namespace cassette {
+
+// The drives as directories: the current drive is the working directory, a
+// drive letter the directory its setting names. A file's name there is its
+// stored name in UTF-8.
+class LinuxDrives : public Drives {
+ public:
+  // The directories of drives A to Y; a drive without one is not ready.
+  using DriveDirectories = std::array<std::optional<std::string>, 25>;
+
+  explicit LinuxDrives(DriveDirectories directories) : directories_(std::move(directories)) {}
+  // The directories of CASSETTE_LABEL_DRIVE_A to CASSETTE_LABEL_DRIVE_Y.
+  static DriveDirectories directories_from_environment();
+
+  DriveStatus remove(const FileIdentity& file) override;
+  OpenResult create(const FileIdentity& file) override;
+  OpenResult open(const FileIdentity& file) override;
+  ReadResult read_record(FileHandle handle, std::uint32_t number, Record& record) override;
+  DriveStatus write_record(FileHandle handle, std::uint32_t number, const Record& record) override;
+  DriveStatus close(FileHandle handle) override;
+
+ private:
+  DriveDirectories directories_;
+};
+
+}  // namespace cassette

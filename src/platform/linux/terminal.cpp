@@ -1,0 +1,30 @@
+#include "platform/linux/terminal.h"
+
+#include <unistd.h>
+
+namespace cassette {
+
+Terminal::Terminal()
+    : has_shell_modes_(tcgetattr(STDIN_FILENO, &shell_modes_) == 0),
+      display_(signals_),
+      keyboard_(signals_, display_, clock_),
+      speaker_(STDIN_FILENO) {}
+
+Terminal::~Terminal() {
+  restore();
+}
+
+void Terminal::restore() {
+  if (restored_) {
+    return;
+  }
+  restored_ = true;
+  speaker_.silence();
+  display_.release();
+  if (has_shell_modes_) {
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &shell_modes_);
+  }
+  signals_.restore();
+}
+
+}  // namespace cassette

@@ -1,0 +1,90 @@
+#include "platform/linux/terminal_keyboard.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+
+#include "platform/linux/signal_flags.h"
+#include "platform/linux/terminal_display.h"
+
+namespace cassette {
+
+namespace {
+
+std::optional<TimePoint> earliest(std::optional<TimePoint> a, std::optional<TimePoint> b) {
+  if (!a || !b) {
+    return a ? a : b;
+  }
+  return std::min(*a, *b);
+}
+
+}  // namespace
+
+TerminalKeyboard::TerminalKeyboard(SignalFlags& signals, TerminalDisplay& display, Clock& clock)
+    : signals_(signals), display_(display), clock_(clock) {}
+
+std::optional<Key> TerminalKeyboard::read_key() {
+  receive();
+  return decoder_.next(clock_.now());
+}
+
+bool TerminalKeyboard::take_break() {
+  return signals_.take_break();
+}
+
+bool TerminalKeyboard::end_requested() {
+  return signals_.end_requested() || input_closed_;
+}
+
+void TerminalKeyboard::wait(std::optional<TimePoint> deadline) {
+  for (;;) {
+    display_.follow_resize();
+    receive();
+    const TimePoint now = clock_.now();
+    if (decoder_.ready(now) || signals_.break_pending() || end_requested() ||
+        (deadline && now >= *deadline)) {
+      return;
+    }
+    // Bytes of an unfinished escape sequence are decided when their wait ends.
+    sleep_for_input(earliest(deadline, decoder_.deadline()));
+  }
+}
+
+void TerminalKeyboard::receive() {
+  if (input_closed_) {
+    return;
+  }
+  pollfd input{.fd = STDIN_FILENO, .events = POLLIN, .revents = 0};
+  if (poll(&input, 1, 0) <= 0) {
+    return;
+  }
+  std::array<char, 4096> bytes;
+  const ssize_t got = read(STDIN_FILENO, bytes.data(), bytes.size());
+  if (got > 0) {
+    decoder_.add({bytes.data(), static_cast<std::size_t>(got)}, clock_.now());
+  } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+    input_closed_ = true;
+  }
+}
+
+void TerminalKeyboard::sleep_for_input(std::optional<TimePoint> until) {
+  // The signals are blocked from the last look at their flags until ppoll
+  // unblocks them, so that none can come in between unseen.
+  signals_.block();
+  if (!signals_.break_pending() && !signals_.end_requested() && !signals_.resize_pending()) {
+    timespec timeout{};
+    if (until) {
+      const auto left = std::max(*until - clock_.now(), Duration::zero()).count();
+      timeout = {.tv_sec = static_cast<time_t>(left / 1'000'000'000),
+                 .tv_nsec = static_cast<long>(left % 1'000'000'000)};
+    }
+    pollfd input{.fd = STDIN_FILENO, .events = POLLIN, .revents = 0};
+    ppoll(&input, 1, until ? &timeout : nullptr, &signals_.sleep_mask());
+  }
+  signals_.unblock();
+}
+
+}  // namespace cassette

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "host/clock.h"
+#include "host/keyboard.h"
+#include "platform/codec/key_decoder.h"
+
+namespace cassette {
+
+class SignalFlags;
+class TerminalDisplay;
+
+// The keyboard: the terminal's bytes on standard input, decoded into PC keys,
+// and the signals' flags. Waiting sleeps in the kernel until input, a signal
+// or the deadline; nothing wakes it otherwise.
+class TerminalKeyboard : public Keyboard {
+ public:
+  TerminalKeyboard(SignalFlags& signals, TerminalDisplay& display, Clock& clock);
+
+  std::optional<Key> read_key() override;
+  bool take_break() override;
+  bool end_requested() override;
+  void wait(std::optional<TimePoint> deadline) override;
+
+ private:
+  // Takes the bytes that have arrived, without waiting for any.
+  void receive();
+  void sleep_for_input(std::optional<TimePoint> until);
+
+  SignalFlags& signals_;
+  TerminalDisplay& display_;
+  Clock& clock_;
+  KeyDecoder decoder_;
+  bool input_closed_ = false;  // the terminal hung up
+};
+
+}  // namespace cassette
