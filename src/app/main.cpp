@@ -9,6 +9,7 @@
 #include "dialogue/run_state.h"
 #include "platform/linux/linux_drives.h"
 #include "platform/linux/linux_printer_ports.h"
+#include "platform/linux/signal_flags.h"
 #include "platform/linux/terminal.h"
 #include "services/channels/channels.h"
 #include "services/console/console.h"
@@ -16,9 +17,10 @@
 int main() {
   using namespace cassette;
   try {
+    SignalFlags signals;
     LinuxDrives drives(LinuxDrives::directories_from_environment());
     LinuxPrinterPorts printers(LinuxPrinterPorts::settings_from_environment());
-    Terminal terminal;
+    Terminal terminal(signals);
     Console console(terminal.display(), terminal.keyboard(), terminal.speaker(), terminal.clock());
     Channels channels(drives, printers, console);
     // Printer output held back for block writes reaches the printer before

@@ -88,4 +88,13 @@ void SignalFlags::unblock() {
   sigprocmask(SIG_UNBLOCK, &flagged_, nullptr);
 }
 
+int SignalFlags::sleep(pollfd* descriptors, nfds_t count, const timespec* timeout, Wakers wakers) {
+  block();
+  const bool flagged =
+      end_requested() || (wakers == Wakers::any_flag && (break_pending() || resize_pending()));
+  const int ready = flagged ? 0 : ppoll(descriptors, count, timeout, &sleep_mask_);
+  unblock();
+  return ready;
+}
+
 }  // namespace cassette

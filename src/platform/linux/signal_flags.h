@@ -1,5 +1,6 @@
 #pragma once
 
+#include <poll.h>
 #include <signal.h>
 
 #include <array>
@@ -36,6 +37,17 @@ class SignalFlags {
   void block();
   void unblock();
   const sigset_t& sleep_mask() const { return sleep_mask_; }
+
+  // What ends a sleep early besides its descriptors and its time-out.
+  enum class Wakers { end_request, any_flag };
+
+  // Sleeps in ppoll on `descriptors` for at most `timeout` (none: no limit).
+  // An end request (and with any_flag a break or a resize too) that is
+  // already flagged skips the sleep, and one that arrives during it ends it;
+  // the signals are blocked from the look at the flags until ppoll unblocks
+  // them, so that none comes in between unseen. Returns what ppoll returns,
+  // or 0 when the sleep was skipped.
+  int sleep(pollfd* descriptors, nfds_t count, const timespec* timeout, Wakers wakers);
 
  private:
   static constexpr std::array<int, 5> handled = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGPIPE};

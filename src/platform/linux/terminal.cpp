@@ -4,8 +4,9 @@
 
 namespace cassette {
 
-Terminal::Terminal()
-    : has_shell_modes_(tcgetattr(STDIN_FILENO, &shell_modes_) == 0),
+Terminal::Terminal(SignalFlags& signals)
+    : signals_(signals),
+      has_shell_modes_(tcgetattr(STDIN_FILENO, &shell_modes_) == 0),
       display_(signals_),
       keyboard_(signals_, display_, clock_),
       speaker_(STDIN_FILENO) {}

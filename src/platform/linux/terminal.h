@@ -19,8 +19,9 @@ namespace cassette {
 class Terminal {
  public:
   // Takes over the terminal; throws std::runtime_error when there is none
-  // that ncurses can drive, leaving it untouched.
-  Terminal();
+  // that ncurses can drive, leaving it untouched. The signal handlers must
+  // be in place before: ncurses leaves alone the signals that have them.
+  explicit Terminal(SignalFlags& signals);
   ~Terminal();
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
@@ -36,7 +37,7 @@ class Terminal {
   void restore();
 
  private:
-  SignalFlags signals_;  // first: ncurses leaves signals alone that have handlers
+  SignalFlags& signals_;
   termios shell_modes_{};
   bool has_shell_modes_;
   SystemClock clock_;

@@ -71,20 +71,14 @@ void TerminalKeyboard::receive() {
 }
 
 void TerminalKeyboard::sleep_for_input(std::optional<TimePoint> until) {
-  // The signals are blocked from the last look at their flags until ppoll
-  // unblocks them, so that none can come in between unseen.
-  signals_.block();
-  if (!signals_.break_pending() && !signals_.end_requested() && !signals_.resize_pending()) {
-    timespec timeout{};
-    if (until) {
-      const auto left = std::max(*until - clock_.now(), Duration::zero()).count();
-      timeout = {.tv_sec = static_cast<time_t>(left / 1'000'000'000),
-                 .tv_nsec = static_cast<long>(left % 1'000'000'000)};
-    }
-    pollfd input{.fd = STDIN_FILENO, .events = POLLIN, .revents = 0};
-    ppoll(&input, 1, until ? &timeout : nullptr, &signals_.sleep_mask());
+  timespec timeout{};
+  if (until) {
+    const auto left = std::max(*until - clock_.now(), Duration::zero()).count();
+    timeout = {.tv_sec = static_cast<time_t>(left / 1'000'000'000),
+               .tv_nsec = static_cast<long>(left % 1'000'000'000)};
   }
-  signals_.unblock();
+  pollfd input{.fd = STDIN_FILENO, .events = POLLIN, .revents = 0};
+  signals_.sleep(&input, 1, until ? &timeout : nullptr, SignalFlags::Wakers::any_flag);
 }
 
 }  // namespace cassette
