@@ -3,7 +3,9 @@
 
 #include <cstdio>
 #include <exception>
+#include <span>
 
+#include "app/command_line.h"
 #include "app/program.h"
 #include "app/run_end.h"
 #include "dialogue/run_state.h"
@@ -14,8 +16,12 @@
 #include "services/channels/channels.h"
 #include "services/console/console.h"
 
-int main() {
+int main(int argc, char* argv[]) {
   using namespace cassette;
+  if (const auto answer = answer_command_line(std::span<const char* const>(argv + 1, argc - 1))) {
+    std::fputs(answer->text.c_str(), answer->to_standard_error ? stderr : stdout);
+    return answer->exit_status;
+  }
   try {
     SignalFlags signals;
     LinuxDrives drives(LinuxDrives::directories_from_environment());

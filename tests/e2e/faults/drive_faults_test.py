@@ -17,6 +17,7 @@ import unittest
 
 from label_dialogue import (MENU, create_label, label_answers, label_file, print_label, to_menu,
                             wait_for_report)
+from skip_status import run_tests
 from tmux_harness import TmuxSession
 
 PROGRAM = None
@@ -108,4 +109,4 @@ class DriveFaultsTest(unittest.TestCase):
 
 if __name__ == "__main__":
     PROGRAM = sys.argv.pop(1)
-    unittest.main()
+    run_tests()

@@ -1,7 +1,7 @@
 """A whole run under valgrind's memcheck: a label created, printed, and the
 exit, with no error reported (leaks included).
 
-Skipped where valgrind is missing; not registered in the sanitizer build,
+Skipped (shown as skipped by ctest) where valgrind is missing; not registered in the sanitizer build,
 whose own checks cover the same ground.
 
 Run as: valgrind_test.py PATH-OF-cassette-label
@@ -13,6 +13,7 @@ import sys
 import unittest
 
 from label_dialogue import MENU, create_label, label_answers, print_label, to_menu
+from skip_status import run_tests
 from tmux_harness import TmuxSession
 
 PROGRAM = None
@@ -49,4 +50,4 @@ class ValgrindTest(unittest.TestCase):
 
 if __name__ == "__main__":
     PROGRAM = sys.argv.pop(1)
-    unittest.main()
+    run_tests()

@@ -1,0 +1,57 @@
+"""The program's command line: --help and --version answer on standard output
+and exit 0, anything else is one line on standard error and exit 2. None of
+them touches the terminal, so they run without one.
+
+Run as: command_line_test.py PATH-OF-cassette-label
+"""
+
+import subprocess
+import sys
+import unittest
+
+from skip_status import run_tests
+
+PROGRAM = None
+VERSION = None
+
+
+def run(*arguments):
+    return subprocess.run([PROGRAM, *arguments], stdin=subprocess.DEVNULL, capture_output=True,
+                          timeout=10)
+
+
+class CommandLineTest(unittest.TestCase):
+    def test_help_tells_what_it_is_the_wiring_and_the_manual(self):
+        result = run("--help")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stderr, b"")
+        usage = result.stdout.decode()
+        self.assertTrue(usage.startswith("Usage: cassette-label"), usage)
+        for text in ("cassette", "CASSETTE_LABEL_DRIVE_A", "CASSETTE_LABEL_LPT1", "lpt1.prn",
+                     ".lbl", "man cassette-label"):
+            self.assertIn(text, usage)
+        self.assertLessEqual(max(len(line) for line in usage.splitlines()), 80, usage)
+
+    def test_version_is_the_name_and_the_version(self):
+        result = run("--version")
+        self.assertEqual((result.returncode, result.stdout, result.stderr),
+                         (0, f"cassette-label {VERSION}\n".encode(), b""))
+
+    def test_any_other_command_line_is_one_line_on_standard_error_and_status_2(self):
+        for arguments, named in [(["-h"], "-h"), (["file.lbl"], "file.lbl"), (["--"], "--"),
+                                 (["--help", "extra"], "extra"), (["--version", "-v"], "-v"),
+                                 (["--h\x1b[2J"], "--h?[2J")]:
+            with self.subTest(arguments=arguments):
+                result = run(*arguments)
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stdout, b"")
+                lines = result.stderr.decode().splitlines()
+                self.assertEqual(len(lines), 1, lines)
+                self.assertIn(f"'{named}'", lines[0])
+                self.assertTrue(lines[0].startswith("cassette-label: "), lines[0])
+
+
+if __name__ == "__main__":
+    PROGRAM = sys.argv.pop(1)
+    VERSION = sys.argv.pop(1)
+    run_tests()
