@@ -34,6 +34,21 @@ install(FILES ${cassette_man_pages_gz}
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
   PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
+# The licence as Debian's machine-readable copyright file, and the changelog,
+# gzipped as a native package keeps it.
+set(cassette_changelog_gz ${PROJECT_BINARY_DIR}/doc/changelog.gz)
+add_custom_command(
+  OUTPUT ${cassette_changelog_gz}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/doc
+  COMMAND ${CASSETTE_GZIP} -9 -n -c ${PROJECT_SOURCE_DIR}/debian/changelog > ${cassette_changelog_gz}
+  DEPENDS ${PROJECT_SOURCE_DIR}/debian/changelog
+  COMMENT "Compressing the changelog"
+  VERBATIM)
+add_custom_target(cassette-changelog ALL DEPENDS ${cassette_changelog_gz})
+install(FILES ${PROJECT_SOURCE_DIR}/debian/copyright ${cassette_changelog_gz}
+  DESTINATION ${CMAKE_INSTALL_DOCDIR}
+  PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+
 # The Debian package. Its Depends field comes from dpkg-shlibdeps, which reads the
 # libraries that the installed programs are linked with.
 set(CASSETTE_PACKAGE_MAINTAINER "Cassette Label Works <maintainers@cassette-label.invalid>"
@@ -68,18 +83,20 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # package_source: the source tree as one archive, without the repository and build trees.
 set(CPACK_SOURCE_GENERATOR TXZ)
 set(CPACK_SOURCE_PACKAGE_FILE_NAME cassette-label-${PROJECT_VERSION})
+# The patterns are regular expressions written once more into CPackSourceConfig.cmake,
+# so a literal dot is "[.]": a backslash would need escaping twice.
 set(CPACK_SOURCE_IGNORE_FILES
-  "/\\.git/" "/\\.cache/" "/build[^/]*/" "/out/" "/fuzz-[^/]*/" "/__pycache__/" "\\.pyc$")
+  "/[.]git(/|$)" "/[.]cache/" "/build[^/]*/" "/out/" "/fuzz-[^/]*/" "/__pycache__/" "[.]pyc$")
 
 include(CPack)
 
 # The package check builds the package and inspects it. It needs the Debian packaging
-# tools and tmux, so only a run that asks for it (-DCASSETTE_PACKAGE_TEST=ON) registers it.
+# tools, lintian and tmux, so only a run that asks for it (-DCASSETTE_PACKAGE_TEST=ON) registers it.
 option(CASSETTE_PACKAGE_TEST "Register the test that builds and checks the Debian package" OFF)
 if(CASSETTE_PACKAGE_TEST)
   enable_testing()
   add_test(NAME package
     COMMAND ${PROJECT_SOURCE_DIR}/tests/package/check-package.sh
       ${CMAKE_COMMAND} ${CMAKE_CPACK_COMMAND} ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR} ${PROJECT_VERSION})
-  set_tests_properties(package PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
+  set_tests_properties(package PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE SKIP_RETURN_CODE 77)
 endif()

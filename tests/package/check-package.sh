@@ -2,10 +2,12 @@
 # Builds the Debian package from a built tree and checks what a user gets from it:
 # the files and their modes, the control fields, a Depends field that covers every
 # library the programs load, the manual pages (compressed, current, free of warnings),
-# and the packaged programs themselves starting and ending.
+# the copyright file and the changelog, lintian's verdict (no error; its warnings
+# are shown), and the packaged programs themselves starting and ending.
 #
 #   check-package.sh CMAKE CPACK SOURCE_DIR BUILD_DIR VERSION
 #
+# Exits 77, which ctest shows as skipped, when a tool it needs is missing.
 # With CASSETTE_PACKAGE_INSTALL=1, run as root, it also installs the package with
 # apt-get and purges it again, checking that nothing stays behind.
 set -euo pipefail
@@ -16,6 +18,10 @@ failures=0
 
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 die() { echo "FAIL: $*" >&2; exit 1; }
+
+for tool in dpkg-deb dpkg-shlibdeps lintian tmux groff mandoc man file readelf ldd gzip; do
+  command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is missing (scripts/install-deps.sh)"; exit 77; }
+done
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -33,9 +39,12 @@ deb=$work/out/cassette-label_${version}_${arch}.deb
 [ -f "$deb" ] || { ls -l "$work/out" >&2; die "no package $deb"; }
 echo "package: $deb"
 
-# --- Contents: exactly the two programs and their two pages, owned by root, usual modes.
+# --- Contents: exactly the two programs, their two pages, the copyright file and the
+# changelog, owned by root, usual modes.
 expected_files="./usr/bin/cassette-label
 ./usr/bin/cassette-label-preview
+./usr/share/doc/cassette-label/changelog.gz
+./usr/share/doc/cassette-label/copyright
 ./usr/share/man/man1/cassette-label-preview.1.gz
 ./usr/share/man/man1/cassette-label.1.gz"
 dpkg-deb -c "$deb" >"$work/contents"
@@ -126,8 +135,39 @@ for program in cassette-label cassette-label-preview; do
     fail "$program.1 says '$th_source' in its title line, not '$program $version'"
 done
 
-# --- The packaged programs run. The preview tool answers --version and --help and draws
-# a small capture in each of its kinds.
+# --- The copyright file: Debian's machine-readable format, the MIT licence of LICENSE.
+doc=$work/root/usr/share/doc/cassette-label
+if [ -f "$doc/copyright" ]; then
+  cmp -s "$doc/copyright" "$src/debian/copyright" || fail "the packaged copyright differs from debian/copyright"
+  [ "$(head -n 1 "$doc/copyright")" = \
+    "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+    fail "the copyright file does not start with the Format line of the machine-readable format"
+  grep -qx 'License: MIT' "$doc/copyright" || fail "the copyright file names no MIT licence"
+  # The licence's own text, as LICENSE has it after its title and copyright line.
+  sed -n '/^ Permission/,$p' "$doc/copyright" | sed 's/^ //; s/^[.]$//' >"$work/licence"
+  sed -n '/^Permission/,$p' "$src/LICENSE" | cmp -s - "$work/licence" ||
+    fail "the licence text of the copyright file differs from LICENSE"
+fi
+# The changelog: gzipped, its first entry of this version.
+if [ -f "$doc/changelog.gz" ]; then
+  first_entry=$(gzip -dc "$doc/changelog.gz" | head -n 1) || fail "changelog.gz is not a gzip file"
+  case $first_entry in
+    "cassette-label ($version) "*) ;;
+    *) fail "the changelog's first entry is '$first_entry', not of version $version" ;;
+  esac
+fi
+
+# --- lintian: no error. Its warnings and notes are shown.
+if ! lintian --fail-on error --display-info "$deb" >"$work/lintian.log" 2>&1; then
+  fail "lintian reports errors: $(grep -v 'root privileges' "$work/lintian.log")"
+fi
+grep -v 'root privileges' "$work/lintian.log" | sed 's/^/lintian: /' || true
+
+# --- The packaged programs run. The label program answers --version; the preview tool
+# answers --version and --help and draws a small capture in each of its kinds.
+label_version=$("$work/root/usr/bin/cassette-label" --version 2>&1) ||
+  fail "cassette-label --version fails"
+[ "$label_version" = "cassette-label $version" ] || fail "cassette-label --version says '$label_version'"
 preview=$work/root/usr/bin/cassette-label-preview
 if [ -x "$preview" ]; then
   out=$("$preview" --version 2>&1) || fail "cassette-label-preview --version fails"
