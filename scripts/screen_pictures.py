@@ -1,4 +1,4 @@
-"""Makes the README's pictures from the real program: three of its screens as
+"""Makes the README's pictures from the real program: four of its screens as
 SVG and a printed label as PNG.
 
 Run as: screen_pictures.py PATH-OF-cassette-label PATH-OF-cassette-label-preview OUTPUT-DIRECTORY
@@ -415,10 +415,7 @@ CREATE_REST = [
     ("ENTER BOTTOM OF LABEL COPY  LINE  1", "LIVE"),
     ("ENTER BOTTOM OF LABEL COPY  LINE  2", ""),
 ]
-PRINT_ONE = [
-    ("ENTER NUMBER OF LABELS", "1"),
-    ("ENTER THE FILENAME", "MIXTAPE"),
-]
+PRINT_FILE = [("ENTER THE FILENAME", "MIXTAPE")]
 
 
 def _answer(tmux, dialogue):
@@ -461,7 +458,12 @@ def make_pictures(program, preview, directory):
 
             tmux.wait_for("<2> PRINT LABELS")
             tmux.send_keys("2")
-            _answer(tmux, PRINT_ONE)
+            tmux.wait_for("ENTER NUMBER OF LABELS")
+            tmux.send_text("1")
+            tmux.wait_for("? 1")
+            _save(tmux, os.path.join(directory, "print-dialogue.svg"))
+            tmux.send_keys("Enter")
+            _answer(tmux, PRINT_FILE)
             tmux.wait_for("<3> EXIT PROGRAM")
             tmux.send_keys("3")
             status = tmux.wait_for_exit()
