@@ -19,8 +19,9 @@
 int main(int argc, char* argv[]) {
   using namespace cassette;
   if (const auto answer = answer_command_line(std::span<const char* const>(argv + 1, argc - 1))) {
-    std::fputs(answer->text.c_str(), answer->to_standard_error ? stderr : stdout);
-    return answer->exit_status;
+    std::FILE* stream = answer->to_standard_error ? stderr : stdout;
+    const bool written = std::fputs(answer->text.c_str(), stream) >= 0 && std::fflush(stream) == 0;
+    return written ? answer->exit_status : 1;
   }
   try {
     SignalFlags signals;

@@ -37,6 +37,12 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual((result.returncode, result.stdout, result.stderr),
                          (0, f"cassette-label {VERSION}\n".encode(), b""))
 
+    def test_an_answer_that_cannot_be_written_is_no_success(self):
+        with open("/dev/full", "wb") as full:
+            result = subprocess.run([PROGRAM, "--help"], stdin=subprocess.DEVNULL, stdout=full,
+                                    timeout=10)
+        self.assertEqual(result.returncode, 1)
+
     def test_any_other_command_line_is_one_line_on_standard_error_and_status_2(self):
         for arguments, named in [(["-h"], "-h"), (["file.lbl"], "file.lbl"), (["--"], "--"),
                                  (["--help", "extra"], "extra"), (["--version", "-v"], "-v"),
