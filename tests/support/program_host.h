@@ -1,9 +1,14 @@
 #pragma once
 
 // The whole program on the in-memory host: console, drives, printer ports,
-// the channels over them and the run's state, as a test builds a dialogue.
+// the channels over them and the run's state, started as main starts them.
+// ProgramHost is the one wiring of it; ProgramTest is the same as a
+// GoogleTest fixture, its parts by their names.
+
+#include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "app/run_end.h"
 #include "dialogue/run_state.h"
@@ -22,17 +27,20 @@ struct ProgramHost {
   Channels channels{drives, printers, console};
   RunState state{console, channels, {}, {}};
 
-  ProgramHost() {
+  explicit ProgramHost(int width = max_screen_width) : host(width) {
     channels.init_printer_channel();
     state.label.side = "1";
   }
 
   ScriptedKeyboard& keys() { return host.keyboard; }
   const Screen& screen() const { return console.screen(); }
+  const std::vector<RecordingSpeaker::Tone>& tones() const { return host.speaker.tones(); }
 
   // Runs the body as main runs the program: whatever end it comes to is
   // carried out (report, break stop, channels closed).
   int run(const std::function<void()>& body) { return run_to_end(console, channels, body); }
 };
+
+class ProgramTest : public ::testing::Test, protected ProgramHost {};
 
 }  // namespace cassette::testing

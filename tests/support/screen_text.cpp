@@ -1,20 +1,26 @@
 #include "screen_text.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace cassette::testing {
 
 namespace {
 
-std::string join_rows(const Screen& screen, std::string (*row_dump)(const Screen&, int)) {
+std::string join(const std::vector<std::string>& rows) {
   std::string text;
-  for (int row = 1; row <= screen_rows; ++row) {
-    if (row > 1) {
-      text += '\n';
-    }
-    text += row_dump(screen, row);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    text += (i == 0 ? "" : "\n") + rows[i];
   }
   return text;
+}
+
+std::string join_rows(const Screen& screen, std::string (*row_dump)(const Screen&, int)) {
+  std::vector<std::string> rows;
+  for (int row = 1; row <= screen_rows; ++row) {
+    rows.push_back(row_dump(screen, row));
+  }
+  return join(rows);
 }
 
 std::string row_colors(const Screen& screen, int row) {
@@ -50,14 +56,31 @@ std::string screen_text(const Screen& screen) {
   return join_rows(screen, row_text);
 }
 
-std::string blank_below(std::string_view top_rows) {
-  std::string text(top_rows);
-  int rows = 1;
-  for (const char c : text) {
-    rows += c == '\n' ? 1 : 0;
+std::string rows(std::initializer_list<std::pair<int, std::string>> filled) {
+  std::vector<std::string> all(screen_rows);
+  for (const auto& [row, text] : filled) {
+    all.at(static_cast<std::size_t>(row - 1)) = text;
   }
-  if (rows < screen_rows) {
-    text.append(screen_rows - rows, '\n');
+  return join(all);
+}
+
+std::string indented(int blanks, std::string_view text) {
+  return std::string(static_cast<std::size_t>(blanks), ' ').append(text);
+}
+
+std::string every_row(std::string_view runs) {
+  return join(std::vector<std::string>(screen_rows, std::string(runs)));
+}
+
+std::string masked_addresses(std::string text) {
+  const std::string segment = "1C3E:";
+  for (std::size_t at = text.find(segment); at != std::string::npos;
+       at = text.find(segment, at + 1)) {
+    const std::size_t group = at + segment.size();
+    const std::string digits = text.substr(group, 4);
+    if (digits.size() == 4 && digits.find_first_not_of("0123456789ABCDEF") == std::string::npos) {
+      text.replace(group, 4, "....");
+    }
   }
   return text;
 }

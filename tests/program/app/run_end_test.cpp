@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdio>
+#include <string>
 
 #include "program_host.h"
 #include "screen_text.h"
@@ -27,10 +28,8 @@ TEST_P(ErrorReportTest, ReportFollowsTheLineWithAnEmptyRowAfterIt) {
   });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(row_text(program.screen(), 5), "PRINTING");
-  EXPECT_TRUE(std::regex_match(
-      row_text(program.screen(), 6),
-      std::regex(std::string(GetParam().message) + " at address 1C3E:[0-9A-F]{4}")))
-      << row_text(program.screen(), 6);
+  EXPECT_EQ(masked_addresses(row_text(program.screen(), 6)),
+            GetParam().message + std::string(" at address 1C3E:...."));
   EXPECT_EQ(row_text(program.screen(), 7), "");
   EXPECT_EQ(cursor_text(program.screen()), "8,1 normal");
 }
@@ -42,19 +41,20 @@ INSTANTIATE_TEST_SUITE_P(
                       ReportCase{1, "Unprintable error"}),
     [](const auto& info) { return "code_" + std::to_string(info.param.code); });
 
-TEST(ErrorReport, TheSameStepHasTheSameAddressAndOtherStepsOthers) {
-  const auto address_of = [](int step) {
+// The address is made from the step's file name and line, so that it is the
+// same wherever the sources are built; other steps have other addresses.
+TEST(ErrorReport, TheAddressIsTheStepsWhereverItIsBuiltAndOtherStepsHaveOthers) {
+  const auto report_at = [](StepSite step) {
     ProgramHost program;
-    program.run([&] {
-      if (step == 0) {
-        fatal_error(53);
-      }
-      fatal_error(53);
-    });
+    program.run([&] { fatal_error(53, step); });
     return row_text(program.screen(), 2);
   };
-  EXPECT_EQ(address_of(0), address_of(0));
-  EXPECT_NE(address_of(0), address_of(1));
+  const StepSite step = StepSite::here();
+  char location[5];
+  std::snprintf(location, sizeof location, "%04X",
+                step_location({"/elsewhere/src/app/run_end_test.cpp", step.line}));
+  EXPECT_EQ(report_at(step), "File not found at address 1C3E:" + std::string(location));
+  EXPECT_NE(report_at(step), report_at({step.file, step.line + 1}));
 }
 
 TEST(ErrorReport, TwoStepsThatFailInTheSameServiceHaveTheirOwnAddresses) {
@@ -86,7 +86,7 @@ TEST(BreakStop, WritesBreakBetweenLineEnds) {
     program.console.print_text("ABC");
     break_stop();
   });
-  EXPECT_EQ(screen_text(program.screen()), blank_below("ABC\n*Break*"));
+  EXPECT_EQ(screen_text(program.screen()), rows({{1, "ABC"}, {2, "*Break*"}}));
   EXPECT_EQ(cursor_text(program.screen()), "3,1 normal");
 }
 
@@ -97,7 +97,7 @@ TEST(NormalEnd, LeavesTheScreenAndMakesTheCursorVisible) {
     program.console.print_text("kept");
     end_program();
   });
-  EXPECT_EQ(screen_text(program.screen()), blank_below("\n\n    kept"));
+  EXPECT_EQ(screen_text(program.screen()), rows({{3, "    kept"}}));
   EXPECT_EQ(cursor_text(program.screen()), "4,1 normal");
   EXPECT_EQ(program.host.display.shown().cursor, CursorShape::normal);
 }

@@ -13,11 +13,11 @@
 #include <functional>
 #include <optional>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "app/program.h"
+#include "golden_files.h"
 #include "program_host.h"
 #include "screen_text.h"
 
@@ -26,11 +26,7 @@ namespace {
 
 const std::string label_name = "MIXTAPE.lbl";
 // Already on the drive, so that the label entry must remove it first.
-const std::string earlier_label = [] {
-  std::string bytes = "AN EARLIER LABEL\r\n\x1A";
-  bytes.resize(record_size, '\0');
-  return bytes;
-}();
+const std::string earlier_label = label_file({"AN EARLIER LABEL"});
 const std::string job_prefix = "\x1B\x43\x0B";
 
 // The answers of the label entry, long enough to fill several records.
@@ -122,8 +118,7 @@ std::string clean_bytes() {
 }
 
 void expect_report(const RunResult& run, const std::string& message) {
-  EXPECT_TRUE(std::regex_match(run.last_row, std::regex(message + " at address 1C3E:[0-9A-F]{4}")))
-      << run.last_row;
+  EXPECT_EQ(masked_addresses(run.last_row), message + " at address 1C3E:....");
 }
 
 // The run came to its end at the exit as the run without faults did.

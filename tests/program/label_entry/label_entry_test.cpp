@@ -11,6 +11,7 @@
 #include "app/main_menu.h"
 #include "authoring/label_entry.h"
 #include "authoring/title_lines.h"
+#include "golden_files.h"
 #include "program_host.h"
 #include "screen_text.h"
 
@@ -20,59 +21,19 @@ namespace {
 using namespace std::chrono_literals;
 using Answers = std::vector<std::string>;
 
-// The bytes of a label file that fits one record: the lines with their CR LF,
-// the end mark and zero filler up to 128 bytes.
-std::string one_record_file(std::initializer_list<std::string_view> lines) {
-  std::string bytes;
-  for (const std::string_view line : lines) {
-    bytes.append(line).append("\r\n");
-  }
-  bytes += '\x1A';
-  bytes.resize(128, '\0');
-  return bytes;
-}
-
-// A golden screen: the given rows, all others empty.
-std::string rows(std::initializer_list<std::pair<int, std::string>> filled) {
-  std::vector<std::string> all(screen_rows);
-  for (const auto& [row, text] : filled) {
-    all[row - 1] = text;
-  }
-  std::string joined = all[0];
-  for (std::size_t i = 1; i < all.size(); ++i) {
-    joined += "\n" + all[i];
-  }
-  return joined;
-}
-
-std::string indented(int blanks, std::string_view text) {
-  return std::string(blanks, ' ').append(text);
-}
-
-// Every cell light grey on blue.
-const std::string light_grey_on_blue = [] {
-  std::string colors = "17*80";
-  for (int row = 2; row <= screen_rows; ++row) {
-    colors += "\n17*80";
-  }
-  return colors;
-}();
-
 const std::string name_heading = indented(19, "ENTER CASSETTE NAME");
 const std::string count_heading = indented(29, "ENTER THE # OF TITLES");
 const std::string title_guide = "? " + std::string(53, '_');
 const std::string bottom_guide = "? " + std::string(57, '_');
-const std::string no_titles_file =
-    one_record_file({"MIXTAPE", "", "", "", "", "", "", "LIVE", "", "A"});
-const std::string mixtape_file =
-    one_record_file({"MIXTAPE", " 1. Alpha  2. Beta ", "", "", "", "", "", "LIVE", "", "A"});
+const std::string mixtape_file = golden_file("mixtape.lbl");
+const std::string no_titles_file = label_file({"MIXTAPE", "", "", "", "", "", "", "LIVE", "", "A"});
 
-class LabelEntry : public ::testing::Test {
+class LabelEntry : public ProgramTest {
  protected:
   // Each answer typed and closed with Enter.
   void answer(const Answers& answers) {
     for (const std::string& text : answers) {
-      host.keys().type(text).key(13);
+      keys().type(text).key(13);
     }
   }
 
@@ -81,39 +42,38 @@ class LabelEntry : public ::testing::Test {
   void answer_up_to_titles(const std::string& count) { answer({"MIXTAPE", "MIXTAPE", count, "A"}); }
 
   void run_dialogue() {
-    EXPECT_EQ(host.run([&] { create_label(host.state); }), 0);
-    EXPECT_TRUE(host.keys().script_done());
+    EXPECT_EQ(run([&] { create_label(state); }), 0);
+    EXPECT_TRUE(keys().script_done());
   }
 
   // Runs until the dialogue waits for a key that the script does not have:
   // the display then shows what the user sees at that prompt.
   void run_until_waiting() {
-    EXPECT_THROW(host.run([&] { create_label(host.state); }), ScriptExhausted);
+    EXPECT_THROW(run([&] { create_label(state); }), ScriptExhausted);
   }
 
   // Keeps the screen as it is shown at every wait and pause.
   void record_waits() {
-    host.console.set_before_wait([this] { waits.push_back(screen_text(host.console.screen())); });
+    console.set_before_wait([this] { waits.push_back(screen_text(console.screen())); });
   }
 
-  const Screen& shown() const { return host.host.display.shown(); }
-  std::string file(const std::string& host_name) { return host.drives.file_bytes(host_name); }
+  const Screen& shown() const { return host.display.shown(); }
+  std::string file(const std::string& host_name) { return drives.file_bytes(host_name); }
 
-  ProgramHost host;
   std::vector<std::string> waits;
 };
 
 TEST_F(LabelEntry, MenuChoiceOneSavesTheLabelAndReturnsToTheMenu) {
-  host.keys().type("1");
+  keys().type("1");
   answer({"MIXTAPE", "MIXTAPE", "2", "A", "Alpha", "Beta", "LIVE", ""});
-  EXPECT_THROW(host.run([&] { run_main_menu(host.state); }), ScriptExhausted);
+  EXPECT_THROW(run([&] { run_main_menu(state); }), ScriptExhausted);
 
   EXPECT_EQ(file("MIXTAPE.lbl"), mixtape_file);
   EXPECT_EQ(screen_text(shown()), rows({{10, indented(9, "<1> CREATE A LABEL")},
                                         {11, indented(9, "<2> PRINT LABELS")},
                                         {12, indented(9, "<3> EXIT PROGRAM")}}));
   // Light grey on blue, as the file-name screen left the colours.
-  EXPECT_EQ(screen_colors(shown()), light_grey_on_blue);
+  EXPECT_EQ(screen_colors(shown()), every_row("17*80"));
 }
 
 TEST_F(LabelEntry, NamePromptStandsUnderItsHeading) {
@@ -134,34 +94,33 @@ TEST_F(LabelEntry, NameOfThirtySixIsRefusedAndAskedAgainAtTheTop) {
   EXPECT_EQ(waits.front(), rows({{11, name_heading},
                                  {12, indented(17, "? ") + too_long},
                                  {15, indented(32, "TITLE TOO LONG")}}));
-  EXPECT_EQ(host.host.speaker.tones(),
+  EXPECT_EQ(host.speaker.tones(),
             (std::vector<RecordingSpeaker::Tone>{{TimePoint{}, 800, 4 * system_tick}}));
-  EXPECT_GE(host.host.clock.slept(), 500ms);
-  EXPECT_LE(host.host.clock.slept(), 2s);
+  EXPECT_GE(host.clock.slept(), 500ms);
+  EXPECT_LE(host.clock.slept(), 2s);
 
   EXPECT_EQ(screen_text(shown()), rows({{1, name_heading}, {2, indented(17, "?")}}));
   EXPECT_EQ(cursor_text(shown()), "2,20 normal");
-  EXPECT_FALSE(host.drives.has_file("MIXTAPE.lbl"));
+  EXPECT_FALSE(drives.has_file("MIXTAPE.lbl"));
 }
 
 TEST_F(LabelEntry, NameTypedDuringThePauseAnswersTheRepeatedPrompt) {
   const std::string longest(35, 'n');
   answer({"MIXTAPE", longest + "x"});
-  host.keys().at(TimePoint{} + 300ms);
+  keys().at(TimePoint{} + 300ms);
   answer({longest, "0", "A", "LIVE", ""});
   run_dialogue();
-  EXPECT_EQ(file("MIXTAPE.lbl"),
-            one_record_file({longest, "", "", "", "", "", "", "LIVE", "", "A"}));
+  EXPECT_EQ(file("MIXTAPE.lbl"), label_file({longest, "", "", "", "", "", "", "LIVE", "", "A"}));
 }
 
 TEST_F(LabelEntry, BreakDuringThePauseStopsAtTheRepeatedPrompt) {
   answer({"MIXTAPE", std::string(36, 'n')});
-  host.keys().at(TimePoint{} + 300ms).press_break();
+  keys().at(TimePoint{} + 300ms).press_break();
   answer({"MIXTAPE"});
-  EXPECT_EQ(host.run([&] { create_label(host.state); }), 0);
+  EXPECT_EQ(run([&] { create_label(state); }), 0);
   EXPECT_EQ(screen_text(shown()),
             rows({{1, name_heading}, {2, indented(17, "?")}, {3, "*Break*"}}));
-  EXPECT_FALSE(host.drives.has_file("MIXTAPE.lbl"));
+  EXPECT_FALSE(drives.has_file("MIXTAPE.lbl"));
 }
 
 TEST_F(LabelEntry, TitlePromptShowsTheNumberAndTheGuide) {
@@ -230,7 +189,7 @@ TEST_F(LabelEntry, ThirtyTitlesFillTheTable) {
     }
     return line;
   };
-  EXPECT_EQ(host.state.label.lines,
+  EXPECT_EQ(state.label.lines,
             (LabelLines{run_of(1, 9), run_of(10, 17), run_of(18, 25), run_of(26, 30), "", ""}));
 }
 
@@ -264,18 +223,17 @@ TEST_F(LongestTitle, FitsAsTitleNineButNotAsTitleTen) {
   answer({longest.substr(1)});
   answer({"LIVE", ""});
   run_dialogue();
-  EXPECT_EQ(host.state.titles[8], " 9. " + longest + " ");
-  EXPECT_EQ(host.state.titles[9], " 10. " + longest.substr(1) + " ");
-  EXPECT_EQ(host.state.label.lines,
-            (LabelLines{" 1. x  2. x  3. x  4. x  5. x  6. x  7. x  8. x ", host.state.titles[8],
-                        host.state.titles[9], "", "", ""}));
+  EXPECT_EQ(state.titles[8], " 9. " + longest + " ");
+  EXPECT_EQ(state.titles[9], " 10. " + longest.substr(1) + " ");
+  EXPECT_EQ(state.label.lines, (LabelLines{" 1. x  2. x  3. x  4. x  5. x  6. x  7. x  8. x ",
+                                           state.titles[8], state.titles[9], "", "", ""}));
 }
 
 TEST_F(LabelEntry, CommaIsTakenOnlyInsideQuotes) {
   answer({"MIXTAPE", "a,b", "\"a,b\"", "1", "A", "x,y", "\"x,y\"", "LIVE", ""});
   run_dialogue();
   EXPECT_EQ(file("MIXTAPE.lbl"),
-            one_record_file({"a,b", " 1. x,y ", "", "", "", "", "", "LIVE", "", "A"}));
+            label_file({"a,b", " 1. x,y ", "", "", "", "", "", "LIVE", "", "A"}));
 }
 
 TEST_F(LabelEntry, BottomLineTooLongAsksBothLinesAgain) {
@@ -297,15 +255,15 @@ TEST_F(LabelEntry, FileGetsTheBottomLinesAcceptedLast) {
   answer_up_to_titles("0");
   answer({"LIVE", std::string(59, 'z'), "NEW1", std::string(58, 'w')});
   run_dialogue();
-  EXPECT_EQ(file("MIXTAPE.lbl"), one_record_file({"MIXTAPE", "", "", "", "", "", "", "NEW1",
-                                                  std::string(58, 'w'), "A"}));
+  EXPECT_EQ(file("MIXTAPE.lbl"),
+            label_file({"MIXTAPE", "", "", "", "", "", "", "NEW1", std::string(58, 'w'), "A"}));
 }
 
 TEST_F(LabelEntry, BreakKeepsWhatTheFileHasSoFar) {
   answer_up_to_titles("2");
-  host.keys().type("Alp").press_break();
-  EXPECT_EQ(host.run([&] { create_label(host.state); }), 0);
-  EXPECT_EQ(file("MIXTAPE.lbl"), one_record_file({"MIXTAPE"}));
+  keys().type("Alp").press_break();
+  EXPECT_EQ(run([&] { create_label(state); }), 0);
+  EXPECT_EQ(file("MIXTAPE.lbl"), label_file({"MIXTAPE"}));
   EXPECT_EQ(row_text(shown(), 23), "*Break*");
 }
 
@@ -314,20 +272,20 @@ TEST_F(LabelEntry, SecondLabelShowsTheSideOfTheFirstAndOnlyItsOwnTitles) {
   answer(Answers(11, "abcdefgh"));
   answer({"LIVE", ""});
   run_dialogue();
-  ASSERT_FALSE(host.state.label.lines[2].empty());
+  ASSERT_FALSE(state.label.lines[2].empty());
 
   record_waits();
   answer({"SECOND", "SECOND", "1"});
   // The side is answered later, so that the dialogue waits at its prompt.
-  host.keys().at(host.host.clock.now() + 1s);
+  keys().at(host.clock.now() + 1s);
   answer({"", "Solo", "", ""});
   run_dialogue();
 
   ASSERT_FALSE(waits.empty());
   EXPECT_NE(waits.front().find("\nSIDE # A\n"), std::string::npos) << waits.front();
-  EXPECT_EQ(host.state.label.side, "");
+  EXPECT_EQ(state.label.side, "");
   EXPECT_EQ(file("SECOND.lbl"),
-            one_record_file({"SECOND", " 1. Solo ", "", "", "", "", "", "", "", ""}));
+            label_file({"SECOND", " 1. Solo ", "", "", "", "", "", "", "", ""}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "authoring/label_entry.h"
+#include "golden_files.h"
 #include "hex_bytes.h"
 #include "printing/print_dialogue.h"
 #include "program_host.h"
@@ -39,117 +40,76 @@ Text joined(std::initializer_list<Text> lines) {
 
 const Text empty_label_line = Text(29, ' ') + "\r\n";
 
-// One copy of the label MIXTAPE: titles "Go" and "Stay", side A, bottom lines
-// LIVE and an empty one.
-const Text mixtape_copy = joined({
-    hex_bytes("1B 33 12 1B 45") + Text(14, ' ') + "MIXTAPE" + hex_bytes("1B 46 0F 1B 53 0D 0A"),
-    Text(22, ' ') + "1. Go  2. Stay\r\n",
-    repeated(empty_label_line, 5),
-    hex_bytes("1B 32 1B 45") + "SIDE\r\n",
-    "  A" + hex_bytes("1B 46 0D 0A"),
-    hex_bytes("0F 1B 53 01 0D 0A"),
-    "\r\n",
-    Text(27, ' ') + "LIVE\r\n",
-    hex_bytes("1B 53 00") + Text(29, ' ') + "\r\n",
-    hex_bytes("0C"),
-});
+const std::string count_heading = indented(28, "ENTER NUMBER OF LABELS");
+const std::string count_second_line = indented(33, "TO PRINT");
+const std::string please_wait = indented(28, "PRINTING---PLEASE WAIT");
 
-// A label file as the label entry writes it: the lines, each with CR LF, the
-// end mark and zero filler up to a whole record.
-Text label_file(const std::vector<Text>& lines) {
-  Text bytes;
-  for (const Text& line : lines) {
-    bytes += line + "\r\n";
-  }
-  bytes += '\x1a';
-  bytes.resize((bytes.size() + 127) / 128 * 128, '\0');
-  return bytes;
-}
-
-const std::vector<Text> mixtape_lines = {
-    "MIXTAPE", " 1. Go  2. Stay ", "", "", "", "", "", "LIVE", "", "A"};
-
-// The report's address differs from step to step; golden screens mask it.
-std::string masked(std::string screen) {
-  const std::string segment = "1C3E:";
-  for (std::size_t at = screen.find(segment); at != std::string::npos;
-       at = screen.find(segment, at + 1)) {
-    screen.replace(at + segment.size(), 4, "....");
-  }
-  return screen;
-}
-
-class PrintDialogueTest : public ::testing::Test {
+class PrintDialogueTest : public ProgramTest {
  protected:
-  void store(const Text& name, const Text& bytes) { program.drives.put_file(name, bytes); }
-  Text printed() const { return program.printers.received(1); }
+  void store(const Text& name, const Text& bytes) { drives.put_file(name, bytes); }
+  Text printed() const { return printers.received(1); }
 
   // Runs the print request on the scripted keys, as the menu does.
-  void print_with_keys(const Text& keys) {
-    program.keys().type(keys);
-    program.run([&] { print_labels(program.state); });
+  void print_with_keys(const Text& typed) {
+    keys().type(typed);
+    run([&] { print_labels(state); });
   }
 
-  std::string screen() const { return masked(screen_text(program.screen())); }
+  std::string masked_screen() const { return masked_addresses(screen_text(screen())); }
 
-  ProgramHost program;
+  const Text mixtape_file = golden_file("mixtape.lbl");
+  // The job prefix and one copy of the MIXTAPE label.
+  const Text mixtape_print = golden_file("mixtape.prn");
+  const Text mixtape_copy = mixtape_print.substr(job_prefix.size());
 };
 
 TEST_F(PrintDialogueTest, OneCopySendsThePrefixAndTheCentredLabel) {
-  store("MIXTAPE.lbl", label_file(mixtape_lines));
+  store("MIXTAPE.lbl", mixtape_file);
   print_with_keys("1\rMIXTAPE\r");
-  EXPECT_EQ(printed(), job_prefix + mixtape_copy);
+  EXPECT_EQ(printed(), mixtape_print);
+  EXPECT_EQ(printed().substr(0, job_prefix.size()), job_prefix);
 }
 
 TEST_F(PrintDialogueTest, ThePleaseWaitMessageIsOnViewWhileTheCopiesArePrinted) {
-  store("MIXTAPE.lbl", label_file(mixtape_lines));
+  store("MIXTAPE.lbl", mixtape_file);
   std::string shown_at_first_copy;
-  program.printers.on_send = [&](int, int index) {
+  printers.on_send = [&](int, int index) {
     if (index == static_cast<int>(job_prefix.size())) {
-      shown_at_first_copy = row_text(program.host.display.shown(), 12);
+      shown_at_first_copy = row_text(host.display.shown(), 12);
     }
   };
   print_with_keys("1\rMIXTAPE\r");
-  EXPECT_EQ(shown_at_first_copy, "                            PRINTING---PLEASE WAIT");
+  EXPECT_EQ(shown_at_first_copy, please_wait);
 }
 
 // A printer written in blocks reports a failed write when it is flushed: after
 // the prefix, and after the copies, each within the dialogue.
 TEST_F(PrintDialogueTest, AFailedFlushOfThePrefixIsReportedBeforeTheFileIsAsked) {
-  program.printers.fail_next_flush(1);
+  printers.fail_next_flush(1);
   print_with_keys("1\r");
-  EXPECT_EQ(row_text(program.screen(), 16).substr(0, 12), "Device Fault");
-  EXPECT_EQ(screen().find("ENTER THE FILENAME"), std::string::npos);
+  EXPECT_EQ(row_text(screen(), 16).substr(0, 12), "Device Fault");
+  EXPECT_EQ(masked_screen().find("ENTER THE FILENAME"), std::string::npos);
 }
 
 TEST_F(PrintDialogueTest, AFailedFlushOfTheCopiesIsReportedBelowThePleaseWaitMessage) {
-  store("MIXTAPE.lbl", label_file(mixtape_lines));
-  program.printers.on_send = [&](int, int index) {
+  store("MIXTAPE.lbl", mixtape_file);
+  printers.on_send = [&](int, int index) {
     if (index == static_cast<int>(job_prefix.size())) {
-      program.printers.fail_next_flush(1);
+      printers.fail_next_flush(1);
     }
   };
   print_with_keys("1\rMIXTAPE\r");
-  EXPECT_EQ(row_text(program.screen(), 12), "                            PRINTING---PLEASE WAIT");
-  EXPECT_EQ(row_text(program.screen(), 14).substr(0, 12), "Device Fault");
+  EXPECT_EQ(row_text(screen(), 12), please_wait);
+  EXPECT_EQ(row_text(screen(), 14).substr(0, 12), "Device Fault");
 }
 
 TEST_F(PrintDialogueTest, AsksTheCountGreenOnRedBelowItsTwoLines) {
-  EXPECT_THROW(program.run([&] { print_labels(program.state); }), ScriptExhausted);
-  EXPECT_EQ(screen_text(program.screen()),
-            blank_below("\n\n\n\n\n\n\n\n\n"
-                        "                            ENTER NUMBER OF LABELS\n"
-                        "\n"
-                        "                                 TO PRINT\n"
-                        "\n"
-                        "                                    ?"));
-  std::string green_on_red;
-  for (int row = 1; row <= screen_rows; ++row) {
-    green_on_red += "42*80"s + (row < screen_rows ? "\n" : "");
-  }
-  EXPECT_EQ(screen_colors(program.screen()), green_on_red);
-  EXPECT_EQ(program.screen().border, 4);
-  EXPECT_EQ(cursor_text(program.screen()), "14,39 normal");
+  EXPECT_THROW(run([&] { print_labels(state); }), ScriptExhausted);
+  EXPECT_EQ(screen_text(screen()),
+            rows({{10, count_heading}, {12, count_second_line}, {14, indented(36, "?")}}));
+  EXPECT_EQ(screen_colors(screen()), every_row("42*80"));
+  EXPECT_EQ(screen().border, 4);
+  EXPECT_EQ(cursor_text(screen()), "14,39 normal");
   EXPECT_EQ(printed(), "");
 }
 
@@ -162,10 +122,10 @@ class CopyCountTest : public PrintDialogueTest, public ::testing::WithParamInter
 
 // The file is read whatever the count: its side is the one kept afterwards.
 TEST_P(CopyCountTest, PrintsWholeCopiesAfterOnePrefix) {
-  store("MIXTAPE.lbl", label_file(mixtape_lines));
+  store("MIXTAPE.lbl", mixtape_file);
   print_with_keys(Text(GetParam().typed) + "\rMIXTAPE\r");
   EXPECT_EQ(printed(), job_prefix + repeated(mixtape_copy, GetParam().copies));
-  EXPECT_EQ(program.state.label.side, "A");
+  EXPECT_EQ(state.label.side, "A");
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, CopyCountTest,
@@ -190,33 +150,30 @@ TEST_F(PrintDialogueTest, ALabelOfEmptyLinesStillSendsEveryStep) {
 }
 
 TEST_F(PrintDialogueTest, ACountTooLargeToCountIsAskedAgain) {
-  store("MIXTAPE.lbl", label_file(mixtape_lines));
+  store("MIXTAPE.lbl", mixtape_file);
   // Should the count be taken, the run ends on a fault instead of printing
   // for ever.
-  program.printers.fail_at(1, 100000, {.error = true});
+  printers.fail_at(1, 100000, {.error = true});
   print_with_keys("16777216\r1\rMIXTAPE\r");
-  EXPECT_EQ(printed(), job_prefix + mixtape_copy);
+  EXPECT_EQ(printed(), mixtape_print);
 }
 
 TEST_F(PrintDialogueTest, TheSidePrintedIsTheOneTheNextLabelEntryShows) {
-  store("MIXTAPE.lbl", label_file(mixtape_lines));
-  program.keys().type("0\rMIXTAPE\rNEXT\rNAME\r0\r");
-  EXPECT_THROW(program.run([&] {
-    print_labels(program.state);
-    create_label(program.state);
-  }),
+  store("MIXTAPE.lbl", mixtape_file);
+  keys().type("0\rMIXTAPE\rNEXT\rNAME\r0\r");
+  EXPECT_THROW(run([&] {
+                 print_labels(state);
+                 create_label(state);
+               }),
                ScriptExhausted);
-  EXPECT_NE(screen_text(program.screen()).find("SIDE # A\n"), std::string::npos)
-      << screen_text(program.screen());
+  EXPECT_NE(screen_text(screen()).find("SIDE # A\n"), std::string::npos) << screen_text(screen());
 }
 
 TEST_F(PrintDialogueTest, AMissingFileEndsTheRunBelowTheWaitMessage) {
   print_with_keys("1\rNONE\r");
-  EXPECT_EQ(screen(), blank_below("\n\n\n\n\n\n\n\n\n\n\n"
-                                  "                            PRINTING---PLEASE WAIT\n"
-                                  "\n"
-                                  "File not found at address 1C3E:...."));
-  EXPECT_EQ(cursor_text(program.screen()), "16,1 normal");
+  EXPECT_EQ(masked_screen(),
+            rows({{12, please_wait}, {14, "File not found at address 1C3E:...."}}));
+  EXPECT_EQ(cursor_text(screen()), "16,1 normal");
   EXPECT_EQ(printed(), job_prefix);
 }
 
@@ -232,8 +189,9 @@ class BadFileTest : public PrintDialogueTest, public ::testing::WithParamInterfa
 TEST_P(BadFileTest, EndsTheRunBeforeAnyCopy) {
   store("BAD.lbl", label_file(GetParam().lines));
   print_with_keys("1\rBAD\r");
-  EXPECT_EQ(row_text(program.screen(), 12), "                            PRINTING---PLEASE WAIT");
-  EXPECT_EQ(masked(row_text(program.screen(), 14)), GetParam().message + " at address 1C3E:...."s);
+  EXPECT_EQ(row_text(screen(), 12), please_wait);
+  EXPECT_EQ(masked_addresses(row_text(screen(), 14)),
+            GetParam().message + " at address 1C3E:...."s);
   EXPECT_EQ(printed(), job_prefix);
 }
 
@@ -251,17 +209,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST_F(PrintDialogueTest, AnAbsentPrinterFailsAtThePrefixBeforeTheFileIsAsked) {
-  program.printers.set_absent(1);
-  store("MIXTAPE.lbl", label_file(mixtape_lines));
+  printers.set_absent(1);
+  store("MIXTAPE.lbl", mixtape_file);
   print_with_keys("1\rMIXTAPE\r");
-  EXPECT_EQ(screen(), blank_below("\n\n\n\n\n\n\n\n\n"
-                                  "                            ENTER NUMBER OF LABELS\n"
-                                  "\n"
-                                  "                                 TO PRINT\n"
-                                  "\n"
-                                  "                                    ? 1\n"
-                                  "\n"
-                                  "Device Unavailable at address 1C3E:...."));
+  EXPECT_EQ(masked_screen(), rows({{10, count_heading},
+                                   {12, count_second_line},
+                                   {14, indented(36, "? 1")},
+                                   {16, "Device Unavailable at address 1C3E:...."}}));
   EXPECT_EQ(printed(), "");
 }
 
@@ -275,12 +229,13 @@ class PrinterFaultTest : public PrintDialogueTest,
                          public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(PrinterFaultTest, StopsTheCopyAfterTheBytesBeforeTheFault) {
-  store("MIXTAPE.lbl", label_file(mixtape_lines));
+  store("MIXTAPE.lbl", mixtape_file);
   const int failing_byte = 60;  // in the first label line
-  program.printers.fail_at(1, failing_byte, GetParam().status);
+  printers.fail_at(1, failing_byte, GetParam().status);
   print_with_keys("2\rMIXTAPE\r");
-  EXPECT_EQ(printed(), (job_prefix + mixtape_copy).substr(0, failing_byte));
-  EXPECT_EQ(masked(row_text(program.screen(), 14)), GetParam().message + " at address 1C3E:...."s);
+  EXPECT_EQ(printed(), mixtape_print.substr(0, failing_byte));
+  EXPECT_EQ(masked_addresses(row_text(screen(), 14)),
+            GetParam().message + " at address 1C3E:...."s);
 }
 
 INSTANTIATE_TEST_SUITE_P(

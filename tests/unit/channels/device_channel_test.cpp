@@ -31,12 +31,7 @@ TEST_F(DeviceChannelTest, PrinterLinesGoToThePortAndClosingSendsNothing) {
 TEST_F(DeviceChannelTest, APrinterLineIsFlushedSoThatItsFaultIsItsOwn) {
   channels.open_for_output(1, "LPT1:X.lbl");
   printers.fail_next_flush(1);
-  try {
-    channels.write_line(1, "MIXTAPE");
-    FAIL() << "the failed flush was not reported";
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.code, error_code::device_fault);
-  }
+  EXPECT_EQ(error_of([&] { channels.write_line(1, "MIXTAPE"); }), error_code::device_fault);
 }
 
 TEST_F(DeviceChannelTest, KeyboardFieldsEndAtACarriageReturnWithoutWaiting) {

@@ -24,13 +24,14 @@ class FieldReadTest : public ChannelsTest, public ::testing::WithParamInterface<
     channels.open_for_input(2, "F.lbl");
     std::vector<std::string> fields;
     while (fields.size() < 12) {
-      try {
-        fields.push_back(channels.read_text_field(2));
-      } catch (const RunError& error) {
-        EXPECT_EQ(error.code, error_code::input_past_end);
+      Text field;
+      const int error = error_of([&] { field = channels.read_text_field(2); });
+      if (error != 0) {
+        EXPECT_EQ(error, error_code::input_past_end);
         fields.push_back(past_end);
         break;
       }
+      fields.push_back(field);
     }
     return fields;
   }

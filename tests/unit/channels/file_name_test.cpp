@@ -5,25 +5,24 @@
 
 #include <string>
 
+#include "error_of.h"
 #include "services/channels/file_name.h"
-#include "services/runtime/run_error.h"
 
 namespace cassette::testing {
 namespace {
 
 // "drive:name8.ext3" with the padding shown, the device, or the error code.
 std::string resolved(const Text& name) {
-  try {
-    const ResolvedName result = resolve_name(name);
-    if (result.device) {
-      return "device " + std::to_string(static_cast<int>(*result.device));
-    }
-    return std::to_string(result.file.drive) + ":" +
-           std::string(result.file.name.begin(), result.file.name.end()) + "." +
-           std::string(result.file.extension.begin(), result.file.extension.end());
-  } catch (const RunError& error) {
-    return "error " + std::to_string(error.code);
+  ResolvedName result;
+  if (const int error = error_of([&] { result = resolve_name(name); })) {
+    return "error " + std::to_string(error);
   }
+  if (result.device) {
+    return "device " + std::to_string(static_cast<int>(*result.device));
+  }
+  return std::to_string(result.file.drive) + ":" +
+         std::string(result.file.name.begin(), result.file.name.end()) + "." +
+         std::string(result.file.extension.begin(), result.file.extension.end());
 }
 
 std::string device(Device d) {

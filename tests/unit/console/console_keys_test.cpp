@@ -24,7 +24,7 @@ TEST_P(PollKey, GivesTheKeyAsATextAtOnce) {
   GetParam().press(keys());
   EXPECT_EQ(console.poll_key(), GetParam().result);
   EXPECT_EQ(host.clock.now(), TimePoint{});
-  EXPECT_EQ(screen_text(screen()), blank_below(""));
+  EXPECT_EQ(screen_text(screen()), rows({}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -70,10 +70,10 @@ TEST_F(ConsoleTest, TheSecondOfTwoBeepsWaitsForTheFirstToEnd) {
 TEST_F(ConsoleTest, ABeepShowsTheScreenFirst) {
   console.print_text("first");
   console.beep();
-  EXPECT_EQ(screen_text(host.display.shown()), blank_below("first"));
+  EXPECT_EQ(screen_text(host.display.shown()), rows({{1, "first"}}));
   console.print_text(" then");
   console.beep();
-  EXPECT_EQ(screen_text(host.display.shown()), blank_below("first then"));
+  EXPECT_EQ(screen_text(host.display.shown()), rows({{1, "first then"}}));
 }
 
 TEST_F(ConsoleTest, ABeepAfterTheToneHasEndedDoesNotWait) {
@@ -111,7 +111,7 @@ TEST_F(ConsoleTest, APauseSleepsItsLengthAndLeavesKeysAndBreaksQueued) {
   keys().at(TimePoint{100ms}).press_break().type("k");
   console.pause(2s);
   EXPECT_EQ(host.clock.now(), TimePoint{2s});
-  EXPECT_EQ(screen_text(host.display.shown()), blank_below("shown"));
+  EXPECT_EQ(screen_text(host.display.shown()), rows({{1, "shown"}}));
   EXPECT_EQ(console.poll_key(), "\x03");
   EXPECT_EQ(console.poll_key(), "k");
 }
@@ -163,7 +163,7 @@ TEST_F(ConsoleTest, TheHookRunsAndTheViewIsUpdatedBeforeEveryWait) {
   keys().at(later).type("a");
   console.wait_for_key();
   EXPECT_EQ(hook_calls, 1);
-  EXPECT_EQ(screen_text(host.display.shown()), blank_below("before the wait"));
+  EXPECT_EQ(screen_text(host.display.shown()), rows({{1, "before the wait"}}));
 
   console.pause(1s);
   EXPECT_EQ(hook_calls, 2);
@@ -183,7 +183,7 @@ TEST_F(ConsoleTest, FinishSilencesTheToneAndShowsTheCursorMark) {
   console.finish();
   EXPECT_EQ(host.speaker.silence_count(), 1);
   EXPECT_EQ(cursor_text(host.display.shown()), "1,5 normal");
-  EXPECT_EQ(screen_text(host.display.shown()), blank_below("last"));
+  EXPECT_EQ(screen_text(host.display.shown()), rows({{1, "last"}}));
 }
 
 }  // namespace

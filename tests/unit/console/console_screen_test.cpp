@@ -1,4 +1,3 @@
-#include <functional>
 #include <string>
 
 #include "console_fixture.h"
@@ -24,7 +23,7 @@ std::string labels_scrolled_once() {
 }
 
 TEST_F(ConsoleTest, StartsBlankLightGreyOnBlackWithTheCursorHiddenAtTheTopLeft) {
-  EXPECT_EQ(screen_text(screen()), blank_below(""));
+  EXPECT_EQ(screen_text(screen()), rows({}));
   EXPECT_EQ(screen_colors(screen()).substr(0, 6), "07*80\n");
   EXPECT_EQ(cursor_text(screen()), "1,1 hidden");
   EXPECT_EQ(screen().border, 0);
@@ -55,13 +54,14 @@ TEST_F(ConsoleTest, AFullRowWrapsAtOnceSoTheLineEndSkipsARow) {
   EXPECT_EQ(cursor_text(screen()), "2,1 hidden");
   console.end_line();
   EXPECT_EQ(cursor_text(screen()), "3,1 hidden");
-  EXPECT_EQ(screen_text(screen()), blank_below(std::string(80, 'x')));
+  EXPECT_EQ(screen_text(screen()), rows({{1, std::string(80, 'x')}}));
 }
 
 struct FitCase {
   int column;
   std::string text;
-  std::string golden;
+  std::string first_row;
+  std::string second_row;
   std::string cursor;
 };
 
@@ -70,19 +70,18 @@ class FitRule : public ConsoleTest, public ::testing::WithParamInterface<FitCase
 TEST_P(FitRule, ATextItemThatDoesNotFitStartsOnTheNextRow) {
   console.locate(1, GetParam().column, 0);
   console.print_text(GetParam().text);
-  EXPECT_EQ(screen_text(screen()), blank_below(GetParam().golden));
+  EXPECT_EQ(screen_text(screen()), rows({{1, GetParam().first_row}, {2, GetParam().second_row}}));
   EXPECT_EQ(cursor_text(screen()), GetParam().cursor);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Items, FitRule,
-    ::testing::Values(FitCase{70, std::string(20, 'a'), "\n" + std::string(20, 'a'), "2,21 hidden"},
-                      FitCase{61, std::string(20, 'b'), std::string(60, ' ') + std::string(20, 'b'),
+    ::testing::Values(FitCase{70, std::string(20, 'a'), "", std::string(20, 'a'), "2,21 hidden"},
+                      FitCase{61, std::string(20, 'b'), indented(60, std::string(20, 'b')), "",
                               "2,1 hidden"},
                       // Longer than the row from column 1: written as it is, wrapping.
-                      FitCase{1, std::string(85, 'c'), std::string(80, 'c') + "\nccccc",
-                              "2,6 hidden"},
-                      FitCase{40, "", "", "1,40 hidden"}));
+                      FitCase{1, std::string(85, 'c'), std::string(80, 'c'), "ccccc", "2,6 hidden"},
+                      FitCase{40, "", "", "", "1,40 hidden"}));
 
 TEST_F(ConsoleTest, AnEmptyTextThenALineEndIsJustALineEnd) {
   console.locate(3, 7, 0);
@@ -225,12 +224,8 @@ TEST_F(ConsoleTest, OnlyAClearAfterTheColourChangePaintsTheScreen) {
   EXPECT_EQ(screen_colors(screen()).substr(0, 6), "07*80\n");
   console.locate(5, 5, 1);
   console.clear_screen();
-  EXPECT_EQ(screen_text(screen()), blank_below(""));
-  std::string red_rows = "42*80";
-  for (int row = 2; row <= screen_rows; ++row) {
-    red_rows += "\n42*80";
-  }
-  EXPECT_EQ(screen_colors(screen()), red_rows);
+  EXPECT_EQ(screen_text(screen()), rows({}));
+  EXPECT_EQ(screen_colors(screen()), every_row("42*80"));
   EXPECT_EQ(cursor_text(screen()), "1,1 normal");
 }
 
@@ -243,19 +238,11 @@ struct BadArguments {
 class IllegalLocate : public ConsoleTest, public ::testing::WithParamInterface<BadArguments> {};
 class IllegalColor : public ConsoleTest, public ::testing::WithParamInterface<BadArguments> {};
 
-void expect_illegal_function_call(const std::function<void()>& call) {
-  try {
-    call();
-    ADD_FAILURE() << "no run-time error";
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.code, error_code::illegal_function_call);
-  }
-}
-
 TEST_P(IllegalLocate, RaisesIllegalFunctionCallAndChangesNothing) {
   console.locate(3, 4, 1);
   const Screen before = screen();
-  expect_illegal_function_call([&] { console.locate(GetParam().a, GetParam().b, GetParam().c); });
+  EXPECT_EQ(error_of([&] { console.locate(GetParam().a, GetParam().b, GetParam().c); }),
+            error_code::illegal_function_call);
   EXPECT_EQ(cursor_text(screen()), cursor_text(before));
 }
 
@@ -267,8 +254,8 @@ INSTANTIATE_TEST_SUITE_P(Arguments, IllegalLocate,
 
 TEST_P(IllegalColor, RaisesIllegalFunctionCallAndChangesNothing) {
   console.set_color(1, 7, 7);
-  expect_illegal_function_call(
-      [&] { console.set_color(GetParam().a, GetParam().b, GetParam().c); });
+  EXPECT_EQ(error_of([&] { console.set_color(GetParam().a, GetParam().b, GetParam().c); }),
+            error_code::illegal_function_call);
   console.print_text("x");
   EXPECT_EQ(screen().at(1, 1).attribute, 113);
   EXPECT_EQ(screen().border, 7);
@@ -288,8 +275,8 @@ TEST_F(ConsoleTest, LocateAcceptsTheLastRowAndSetsTheCursorMark) {
 }
 
 TEST(NarrowConsole, WrapsAndChecksColumnsAtForty) {
-  ConsoleHost host(40);
-  Console console{host.display, host.keyboard, host.speaker, host.clock};
+  ProgramHost narrow(40);
+  Console& console = narrow.console;
   EXPECT_EQ(console.width(), 40);
   console.print_text(std::string(41, 'n'));
   EXPECT_EQ(row_text(console.screen(), 1), std::string(40, 'n'));

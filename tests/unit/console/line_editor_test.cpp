@@ -142,7 +142,7 @@ TEST_F(LineEditorTest, EnterLeavesTheScreenAndTheHiddenCursorWhereTheyAre) {
   left(3);
   keys().type("\r");
   EXPECT_EQ(edit_line(console), "hello");
-  EXPECT_EQ(screen_text(screen()), blank_below("hello"));
+  EXPECT_EQ(screen_text(screen()), rows({{1, "hello"}}));
   EXPECT_EQ(cursor_text(screen()), "1,3 hidden");
 }
 
@@ -195,7 +195,7 @@ TEST_F(LineEditorTest, InsertingInTheMiddlePushesTheRestRightUntilLeftEndsIt) {
   left(1);
   keys().type("Z\r");
   EXPECT_EQ(edit_line(console), "abXZcd");
-  EXPECT_EQ(screen_text(screen()), blank_below("abXZcd"));
+  EXPECT_EQ(screen_text(screen()), rows({{1, "abXZcd"}}));
   EXPECT_EQ(cursor_text(screen()), "1,5 hidden");
 }
 
@@ -234,7 +234,7 @@ TEST_F(LineEditorTest, EscBlanksTheTypedTextAndStartsAgainAtTheSamePlace) {
   keys().type("hello");
   keys().key(27);
   edit_until_the_script_ends();
-  EXPECT_EQ(screen_text(screen()), blank_below(""));
+  EXPECT_EQ(screen_text(screen()), rows({}));
   EXPECT_EQ(cursor_text(screen()), "3,7 normal");
 }
 

@@ -38,7 +38,7 @@ class LineInputTest : public ConsoleTest {};
 TEST_F(LineInputTest, TheAnswerFollowsThePromptAndTheNextOutputTheRowBelow) {
   keys().type("  Side A  \r");
   EXPECT_EQ(input_text(console, "SIDE"), "Side A");
-  EXPECT_EQ(screen_text(screen()), blank_below("SIDE?   Side A"));
+  EXPECT_EQ(screen_text(screen()), rows({{1, "SIDE?   Side A"}}));
   EXPECT_EQ(cursor_text(screen()), "2,1 hidden");
 }
 
@@ -48,7 +48,7 @@ TEST_F(LineInputTest, APromptWrapsInsteadOfStartingANewRow) {
   console.locate(1, 76, 1);
   keys().type("x\r");
   input_text(console, "FILENAME");
-  EXPECT_EQ(screen_text(screen()), blank_below(std::string(75, ' ') + "FILEN\nAME? x"));
+  EXPECT_EQ(screen_text(screen()), rows({{1, std::string(75, ' ') + "FILEN"}, {2, "AME? x"}}));
 }
 
 TEST_F(LineInputTest, ARefusedLineOnRowTwentyThreeAsksAgainOnRowTwentyFour) {
@@ -100,10 +100,9 @@ TEST_F(LineInputTest, TheMessagesAreWrittenInTheCurrentColours) {
 TEST_F(LineInputTest, AnOverflowIsShownAndTheQuestionAskedAgain) {
   keys().type("1E40\r3\r");
   EXPECT_EQ(input_number(console, "COPIES"), integer_to_number(3));
-  EXPECT_EQ(screen_text(screen()), blank_below(R"(COPIES? 1E40
-Overflow
-?Redo from start
-COPIES? 3)"));
+  EXPECT_EQ(
+      screen_text(screen()),
+      rows({{1, "COPIES? 1E40"}, {2, "Overflow"}, {3, "?Redo from start"}, {4, "COPIES? 3"}}));
   EXPECT_EQ(cursor_text(screen()), "5,1 hidden");
 }
 
@@ -112,7 +111,7 @@ TEST_F(LineInputTest, AnEmptyOrBlankAnswerIsZeroOrTheEmptyText) {
   EXPECT_EQ(input_number(console, ""), Number{});
   EXPECT_EQ(input_number(console, ""), Number{});
   EXPECT_EQ(input_text(console, ""), "");
-  EXPECT_EQ(screen_text(screen()), blank_below("?\n?\n?"));
+  EXPECT_EQ(screen_text(screen()), rows({{1, "?"}, {2, "?"}, {3, "?"}}));
 }
 
 TEST_F(LineInputTest, EnterOnTheFirstRowOfAWrappedLineTakesItAllAndEndsThatRow) {
@@ -123,7 +122,7 @@ TEST_F(LineInputTest, EnterOnTheFirstRowOfAWrappedLineTakesItAllAndEndsThatRow) 
   keys().type("\r");
   EXPECT_EQ(input_text(console, ""), std::string(85, 'x'));
   console.print_text("NEXT");
-  EXPECT_EQ(screen_text(screen()), blank_below("? " + std::string(78, 'x') + "\nNEXTxxx"));
+  EXPECT_EQ(screen_text(screen()), rows({{1, "? " + std::string(78, 'x')}, {2, "NEXTxxx"}}));
 }
 
 TEST_F(LineInputTest, EscPutsTheCursorBackRightAfterThePrompt) {
@@ -137,13 +136,13 @@ TEST_F(LineInputTest, EscPutsTheCursorBackRightAfterThePrompt) {
 TEST_F(LineInputTest, CtrlCStopsTheRunWithoutAValue) {
   keys().type("abc").key(3).type("\r");
   EXPECT_THROW(input_text(console, "NAME"), BreakStop);
-  EXPECT_EQ(screen_text(screen()), blank_below("NAME? abc"));
+  EXPECT_EQ(screen_text(screen()), rows({{1, "NAME? abc"}}));
 }
 
 TEST_F(LineInputTest, ABreakStillPendingStopsTheNextInputBeforeItsKeys) {
   keys().press_break().type("12\r");
   EXPECT_THROW(input_number(console, "COPIES"), BreakStop);
-  EXPECT_EQ(screen_text(screen()), blank_below("COPIES?"));
+  EXPECT_EQ(screen_text(screen()), rows({{1, "COPIES?"}}));
   EXPECT_FALSE(keys().script_done());
 }
 

@@ -2,16 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "error_of.h"
+#include "golden_files.h"
 #include "labelfile/label_file.h"
-#include "memory_host.h"
-#include "memory_storage.h"
-#include "services/console/console.h"
-#include "services/runtime/run_error.h"
+#include "program_host.h"
 
 namespace cassette::testing {
 namespace {
 
-class LabelFileTest : public ::testing::Test {
+class LabelFileTest : public ProgramTest {
  protected:
   void write(const LabelRecord& label) {
     channels.open_for_output(1, "MIXTAPE.lbl");
@@ -32,12 +31,6 @@ class LabelFileTest : public ::testing::Test {
     channels.close_channel(2);
     return seen;
   }
-
-  ConsoleHost host;
-  Console console{host.display, host.keyboard, host.speaker, host.clock};
-  MemoryDrives drives;
-  MemoryPrinterPorts printers;
-  Channels channels{drives, printers, console};
 };
 
 LabelRecord mixtape() {
@@ -51,11 +44,8 @@ LabelRecord mixtape() {
 
 TEST_F(LabelFileTest, IsTenLinesEndMarkAndFillerInOneRecord) {
   write(mixtape());
-  std::string expected = "MIXTAPE\r\n 1. Alpha  2. Beta \r\n\r\n\r\n\r\n\r\n\r\nLIVE\r\n\r\nA\r\n";
-  ASSERT_EQ(expected.size(), 51u);
-  expected += '\x1A';
-  expected.resize(128, '\0');
-  EXPECT_EQ(drives.file_bytes("MIXTAPE.lbl"), expected);
+  EXPECT_EQ(drives.file_bytes("MIXTAPE.lbl"), golden_file("mixtape.lbl"));
+  EXPECT_EQ(golden_file("mixtape.lbl").find('\x1A'), 51u);
 }
 
 TEST_F(LabelFileTest, ReadsBackInFileOrderWithoutOuterBlanks) {
@@ -86,12 +76,7 @@ TEST_F(LabelFileTest, ACommaMovesTheLaterValuesDown) {
 TEST_F(LabelFileTest, AShortFileEndsWithInputPastEnd) {
   drives.put_file("MIXTAPE.lbl", "MIXTAPE\r\n\x1A");
   LabelRecord label;
-  try {
-    read_back(label);
-    FAIL() << "read ten values from a file of one";
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.code, error_code::input_past_end);
-  }
+  EXPECT_EQ(error_of([&] { read_back(label); }), error_code::input_past_end);
   EXPECT_EQ(label.name, "<MIXTAPE>");
 }
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "services/runtime/run_error.h"
+#include "error_of.h"
 
 namespace cassette::testing {
 namespace {
@@ -53,12 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Centring, ALineWiderThanItsWidthIsAnIllegalFunctionCall) {
   for (const int width :
        {name_centring_width, label_line_centring_width, bottom_line_centring_width}) {
-    try {
-      centre_text(Text(width + 1, 'x'), width);
-      ADD_FAILURE() << "no error for width " << width;
-    } catch (const RunError& error) {
-      EXPECT_EQ(error.code, error_code::illegal_function_call) << "width " << width;
-    }
+    EXPECT_EQ(error_of([&] { centre_text(Text(width + 1, 'x'), width); }),
+              error_code::illegal_function_call)
+        << "width " << width;
   }
 }
 

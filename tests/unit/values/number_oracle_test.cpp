@@ -38,12 +38,12 @@ Expectation conversion_of(const Text& line) {
 }
 
 Expectation outcome_of(const std::function<Number()>& operation) {
-  try {
-    return {Outcome::number, operation().value()};
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.code, error_code::overflow);
+  Expectation outcome{Outcome::number, 0};
+  if (const int error = error_of([&] { outcome.value = operation().value(); })) {
+    EXPECT_EQ(error, error_code::overflow);
     return {Outcome::overflow, 0};
   }
+  return outcome;
 }
 
 // Converts `count` lines of one kind and compares each with the oracle.

@@ -1,9 +1,8 @@
 #pragma once
 
 #include <cmath>
-#include <functional>
 
-#include "services/runtime/run_error.h"
+#include "error_of.h"
 #include "services/values/number.h"
 
 namespace cassette::testing {
@@ -18,16 +17,6 @@ inline Number largest_number() {
 }
 inline Number smallest_number() {
   return num(std::ldexp(1.0, -128));
-}
-
-// The code of the run-time error that `action` raises, or 0 when it raises none.
-inline int error_of(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RunError& error) {
-    return error.code;
-  }
-  return 0;
 }
 
 }  // namespace cassette::testing
