@@ -16,7 +16,7 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path[:0] = [os.path.join(HERE, "..", "tests", "e2e")]
+sys.path[:0] = [os.path.join(HERE, "..", "tests", "support")]
 from label_dialogue import MENU, answer, label_file, to_menu  # noqa: E402
 from tmux_harness import TmuxSession  # noqa: E402
 

@@ -3,7 +3,7 @@ SVG and a printed label as PNG.
 
 Run as: screen_pictures.py PATH-OF-cassette-label PATH-OF-cassette-label-preview OUTPUT-DIRECTORY
 
-The program runs in a private tmux (tests/e2e/tmux_harness.py), TERM
+The program runs in a private tmux (tests/support/tmux_harness.py), TERM
 xterm-256color, LC_ALL C.UTF-8, in a pane one cell larger on each side than
 its 80x25 screen, so that it also draws its border frame; the picture shows
 that frame as a margin in the border colour.
@@ -20,7 +20,7 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "support"))
 
 from tmux_harness import TmuxSession  # noqa: E402
 

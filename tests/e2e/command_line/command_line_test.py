@@ -2,27 +2,21 @@
 and exit 0, anything else is one line on standard error and exit 2. None of
 them touches the terminal, so they run without one.
 
-Run as: command_line_test.py PATH-OF-cassette-label
+Run as: command_line_test.py PATH-OF-cassette-label VERSION
 """
 
 import subprocess
-import sys
-import unittest
 
-from skip_status import run_tests
-
-PROGRAM = None
-VERSION = None
+from e2e_runner import ProgramTest, main
 
 
-def run(*arguments):
-    return subprocess.run([PROGRAM, *arguments], stdin=subprocess.DEVNULL, capture_output=True,
-                          timeout=10)
+class CommandLineTest(ProgramTest):
+    def run_with(self, *arguments):
+        return subprocess.run([self.program, *arguments], stdin=subprocess.DEVNULL,
+                              capture_output=True, timeout=10)
 
-
-class CommandLineTest(unittest.TestCase):
     def test_help_tells_what_it_is_the_wiring_and_the_manual(self):
-        result = run("--help")
+        result = self.run_with("--help")
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(result.stderr, b"")
         usage = result.stdout.decode()
@@ -33,13 +27,13 @@ class CommandLineTest(unittest.TestCase):
         self.assertLessEqual(max(len(line) for line in usage.splitlines()), 80, usage)
 
     def test_version_is_the_name_and_the_version(self):
-        result = run("--version")
+        result = self.run_with("--version")
         self.assertEqual((result.returncode, result.stdout, result.stderr),
-                         (0, f"cassette-label {VERSION}\n".encode(), b""))
+                         (0, f"cassette-label {self.arguments[0]}\n".encode(), b""))
 
     def test_an_answer_that_cannot_be_written_is_no_success(self):
         with open("/dev/full", "wb") as full:
-            result = subprocess.run([PROGRAM, "--help"], stdin=subprocess.DEVNULL, stdout=full,
+            result = subprocess.run([self.program, "--help"], stdin=subprocess.DEVNULL, stdout=full,
                                     timeout=10)
         self.assertEqual(result.returncode, 1)
 
@@ -48,7 +42,7 @@ class CommandLineTest(unittest.TestCase):
                                  (["--help", "extra"], "extra"), (["--version", "-v"], "-v"),
                                  (["--h\x1b[2J"], "--h?[2J")]:
             with self.subTest(arguments=arguments):
-                result = run(*arguments)
+                result = self.run_with(*arguments)
                 self.assertEqual(result.returncode, 2)
                 self.assertEqual(result.stdout, b"")
                 lines = result.stderr.decode().splitlines()
@@ -58,6 +52,4 @@ class CommandLineTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM = sys.argv.pop(1)
-    VERSION = sys.argv.pop(1)
-    run_tests()
+    main()

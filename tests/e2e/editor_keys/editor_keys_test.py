@@ -5,14 +5,8 @@ made.
 Run as: editor_keys_test.py PATH-OF-cassette-label
 """
 
-import os
-import sys
-import unittest
-
-from label_dialogue import answer, to_menu
-from tmux_harness import TmuxSession
-
-PROGRAM = None
+from e2e_runner import ProgramTest, main
+from label_dialogue import answer
 
 # (keys, whether they are tmux key names) in the order typed; the comment is
 # the line and the cursor index after them. Typing starts in column 20.
@@ -35,13 +29,9 @@ EDITING = [
 ]
 
 
-class EditorKeysTest(unittest.TestCase):
+class EditorKeysTest(ProgramTest):
     def test_editing_keys_reach_the_editor_and_ctrl_c_breaks(self):
-        tmux = TmuxSession([PROGRAM], env={"CASSETTE_LABEL_LPT1": "lpt1.prn"})
-        tmux.start()
-        self.addCleanup(tmux.close)
-
-        to_menu(tmux)
+        tmux = self.start_at_menu()
         tmux.send_keys("1")
         answer(tmux, "ENTER THE FILENAME", "KEYS")
         tmux.wait_for("ENTER CASSETTE NAME")
@@ -61,10 +51,8 @@ class EditorKeysTest(unittest.TestCase):
 
         expected = b"abc d\x01\r\n\x1a"
         expected += b"\0" * (128 - len(expected))
-        with open(os.path.join(tmux.workdir, "KEYS.lbl"), "rb") as f:
-            self.assertEqual(f.read(), expected)
+        self.assertEqual(self.read_file(tmux, "KEYS.lbl"), expected)
 
 
 if __name__ == "__main__":
-    PROGRAM = sys.argv.pop(1)
-    unittest.main()
+    main()

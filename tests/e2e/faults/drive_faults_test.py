@@ -11,16 +11,12 @@ Run as: drive_faults_test.py PATH-OF-cassette-label
 
 import os
 import subprocess
-import sys
 import tempfile
 import unittest
 
+from e2e_runner import ProgramTest, main
 from label_dialogue import (MENU, create_label, label_answers, label_file, print_label, to_menu,
                             wait_for_report)
-from skip_status import run_tests
-from tmux_harness import TmuxSession
-
-PROGRAM = None
 
 # Shell commands that make the directory "$1" the faulty drive.
 READ_ONLY = 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1"'
@@ -55,7 +51,7 @@ UNSHARE = namespace_command()
 
 @unittest.skipIf(UNSHARE is None, "no mount namespace can be made here (unshare -m as root, "
                  "or unshare -r -m with user namespaces)")
-class DriveFaultsTest(unittest.TestCase):
+class DriveFaultsTest(ProgramTest):
     def start_on_drive(self, mount, files=None):
         """The program with its working directory on a drive made by the
         shell command `mount`, holding `files` {name: bytes} beforehand."""
@@ -68,10 +64,8 @@ class DriveFaultsTest(unittest.TestCase):
             with open(os.path.join(drive, name), "wb") as f:
                 f.write(data)
         script = RUN_ON_DRIVE.format(mount=mount)
-        tmux = TmuxSession([*UNSHARE, "sh", "-c", script, "sh", drive, PROGRAM, kept],
-                           env={"CASSETTE_LABEL_LPT1": os.path.join(kept, "labels.prn")})
-        tmux.start()
-        self.addCleanup(tmux.close)
+        tmux = self.start([*UNSHARE, "sh", "-c", script, "sh", drive, self.program, kept],
+                          printer=os.path.join(kept, "labels.prn"))
         return tmux, kept
 
     def read(self, directory, name):
@@ -108,5 +102,4 @@ class DriveFaultsTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM = sys.argv.pop(1)
-    run_tests()
+    main()

@@ -5,14 +5,8 @@ stopped, and Enter gives the whole line.
 Run as: resize_test.py PATH-OF-cassette-label
 """
 
-import os
-import sys
-import unittest
-
-from label_dialogue import MENU, answer, label_file, to_menu
-from tmux_harness import TmuxSession
-
-PROGRAM = None
+from e2e_runner import ProgramTest, main
+from label_dialogue import MENU, answer, label_file
 
 # The typing row of the file-name and the cassette-name prompts: 17 blanks,
 # then "? " (row 12 of the screen).
@@ -26,12 +20,9 @@ def shows_input(typed, top=0, left=0):
     return check
 
 
-class ResizeTest(unittest.TestCase):
+class ResizeTest(ProgramTest):
     def test_a_resize_keeps_the_line_being_typed(self):
-        tmux = TmuxSession([PROGRAM], env={"CASSETTE_LABEL_LPT1": "lpt1.prn"})
-        tmux.start()
-        self.addCleanup(tmux.close)
-        to_menu(tmux)
+        tmux = self.start_at_menu()
         tmux.send_keys("1")
         tmux.wait_for("ENTER THE FILENAME")
 
@@ -66,10 +57,9 @@ class ResizeTest(unittest.TestCase):
         tmux.wait_for(MENU)
         tmux.send_keys("3")
         self.assertEqual(tmux.wait_for_exit(), 0)
-        with open(os.path.join(tmux.workdir, "RESIZED.lbl"), "rb") as f:
-            self.assertEqual(f.read(), label_file([b"NAME AFTER", *[b""] * 8, b"A"]))
+        self.assertEqual(self.read_file(tmux, "RESIZED.lbl"),
+                         label_file([b"NAME AFTER", *[b""] * 8, b"A"]))
 
 
 if __name__ == "__main__":
-    PROGRAM = sys.argv.pop(1)
-    unittest.main()
+    main()

@@ -4,18 +4,13 @@ keeps what the file holds so far, a break at the menu does nothing.
 Run as: signals_test.py PATH-OF-cassette-label
 """
 
-import os
 import signal
-import sys
-import unittest
 
-from label_dialogue import answer, label_answers, label_file, to_menu
-from tmux_harness import TmuxSession
+from e2e_runner import ProgramTest, main
+from label_dialogue import MIXTAPE_ANSWERS, answer, label_file, to_menu
 
-PROGRAM = None
-
-ANSWERS = label_answers("MIXTAPE", titles=["Alpha", "Beta"], bottom=["LIVE", ""])
-# After the titles the six label lines are in the file as well.
+# The MIXTAPE label's lines in its file: after the titles the six label lines
+# are there as well.
 NAME_ONLY = [b"MIXTAPE"]
 WITH_LABEL_LINES = [b"MIXTAPE", b" 1. Alpha  2. Beta ", b"", b"", b"", b"", b""]
 
@@ -28,18 +23,14 @@ MID_ENTRY = [
 ]
 
 
-def session():
-    return TmuxSession([PROGRAM], env={"CASSETTE_LABEL_LPT1": "lpt1.prn"})
-
-
-class SignalsTest(unittest.TestCase):
+class SignalsTest(ProgramTest):
     def test_an_end_in_the_middle_of_an_entry_keeps_the_lines_written(self):
         for signum, stop, lines in MID_ENTRY:
-            with self.subTest(signal=signum.name, at=stop), session() as tmux:
+            with self.subTest(signal=signum.name, at=stop), self.session() as tmux:
                 to_menu(tmux)
                 tmux.send_keys("1")
                 answer(tmux, "ENTER THE FILENAME", "MIXTAPE")
-                for prompt, text in ANSWERS:
+                for prompt, text in MIXTAPE_ANSWERS:
                     if prompt == stop:
                         break
                     answer(tmux, prompt, text)
@@ -50,16 +41,12 @@ class SignalsTest(unittest.TestCase):
 
                 self.assertEqual(tmux.wait_for_exit(), 0)
                 self.assertEqual(tmux.stty_after(), tmux.stty_before())
-                with open(os.path.join(tmux.workdir, "MIXTAPE.lbl"), "rb") as f:
-                    self.assertEqual(f.read(), label_file(lines))
+                self.assertEqual(self.read_file(tmux, "MIXTAPE.lbl"), label_file(lines))
                 if signum == signal.SIGINT:
                     self.assertIn("*Break*", tmux.text())
 
     def test_a_break_at_the_menu_is_ignored_and_at_a_prompt_ends_the_run(self):
-        tmux = session()
-        tmux.start()
-        self.addCleanup(tmux.close)
-        to_menu(tmux)
+        tmux = self.start_at_menu()
         tmux.wait_until_idle()
         menu = tmux.rows()
         tmux.signal(signal.SIGINT)
@@ -80,5 +67,4 @@ class SignalsTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM = sys.argv.pop(1)
-    unittest.main()
+    main()

@@ -5,12 +5,8 @@ Run as: test_terminal.py PATH-OF-cassette-label
 """
 
 import signal
-import sys
-import unittest
 
-from tmux_harness import TmuxSession
-
-PROGRAM = None
+from e2e_runner import ProgramTest, main
 
 BLUE, LIGHT_GREY = 4, 7  # the ANSI numbers of PC colours 1 and 7
 
@@ -36,13 +32,7 @@ def screen_lines(texts):
     return rows
 
 
-class TerminalTest(unittest.TestCase):
-    def start(self, **options):
-        session = TmuxSession([PROGRAM], **options)
-        session.start()
-        self.addCleanup(session.close)
-        return session
-
+class TerminalTest(ProgramTest):
     def assertTexts(self, rows, texts, top=0, left=0):
         for row, (column, text) in texts.items():
             self.assertEqual(rows[top + row - 1][left + column - 1:].rstrip(), text,
@@ -60,7 +50,7 @@ class TerminalTest(unittest.TestCase):
                 self.assertEqual(line.strip(), "", f"terminal row {index + 1}")
 
     def test_title_screens_menu_and_exit(self):
-        tmux = self.start(record_output=True)
+        tmux = self.start(printer=None, record_output=True)
         rows = tmux.wait_for("PRESS B TO BEGIN")
         self.assertTitleScreen(rows)
         title = tmux.cells()[6][31]
@@ -101,7 +91,7 @@ class TerminalTest(unittest.TestCase):
         # tmux's descriptions leave out its colour erase; the program writes
         # for xterm inside tmux, so the screens and the bytes are the same.
         def run(term):
-            tmux = self.start(term=term, env={"TMUX": "/tmp/tmux-test,1,0"},
+            tmux = self.start(printer=None, term=term, env={"TMUX": "/tmp/tmux-test,1,0"},
                               record_output=True)
             tmux.wait_for("PRESS B TO BEGIN")
             tmux.send_keys("b")
@@ -115,7 +105,7 @@ class TerminalTest(unittest.TestCase):
             self.assertEqual(run(term), expected, term)
 
     def test_a_larger_terminal_frames_the_screen_and_follows_resizes(self):
-        tmux = self.start(width=100, height=30)
+        tmux = self.start(printer=None, width=100, height=30)
         rows = tmux.wait_for("PRESS B TO BEGIN")
         self.assertTitleScreen(rows, top=2, left=10)
         frame = tmux.cells()[8][0]  # left of "CASSETTE LABEL"
@@ -135,7 +125,7 @@ class TerminalTest(unittest.TestCase):
         self.assertEqual(rows[19], "")
 
     def test_sigterm_ends_the_run_and_gives_the_terminal_back(self):
-        tmux = self.start()
+        tmux = self.start(printer=None)
         tmux.wait_for("PRESS B TO BEGIN")
         tmux.signal(signal.SIGTERM)
         self.assertEqual(tmux.wait_for_exit(), 0)
@@ -145,5 +135,4 @@ class TerminalTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM = sys.argv.pop(1)
-    unittest.main()
+    main()

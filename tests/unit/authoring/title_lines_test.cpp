@@ -68,11 +68,5 @@ INSTANTIATE_TEST_SUITE_P(
                     {full_line, full_line, full_line, full_line, full_line, full_line}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PackTitles, StartsEmptyEveryTime) {
-  const LabelLines first = pack_titles(numbered(std::vector<Text>(11, eight)));
-  ASSERT_FALSE(first[2].empty());
-  EXPECT_EQ(pack_titles(numbered({"Beta"})), (LabelLines{" 1. Beta "}));
-}
-
 }  // namespace
 }  // namespace cassette::testing

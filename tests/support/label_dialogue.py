@@ -13,7 +13,8 @@ something else.
     print_label(tmux, file_name, copies)
                                      menu 2 up to the file name's Enter
     MIXTAPE_ANSWERS                  the MIXTAPE label: titles Alpha and Beta,
-                                     side A, bottom lines LIVE and empty
+                                     side A, bottom lines LIVE and empty (its
+                                     file is tests/golden/mixtape.lbl)
     label_file(lines)                the bytes of a file of those lines
     shows_report(rows, message)      whether the rows hold the run-time error
                                      report of that message
