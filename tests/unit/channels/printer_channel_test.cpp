@@ -128,6 +128,8 @@ TEST_F(PrinterChannelTest, AnAbsentPortFailsAtItsFirstByte) {
   EXPECT_EQ(error_of([&] { channels.printer_end_line(); }), 68);
 }
 
+// Wired by hand, not with the fixture: the port must be absent before the
+// channels start.
 TEST(PrinterStart, InitialisesEachPresentPortOnce) {
   ConsoleHost host;
   Console console{host.display, host.keyboard, host.speaker, host.clock};
