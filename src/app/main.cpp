@@ -26,17 +26,19 @@ int main(int argc, char* argv[]) {
   try {
     SignalFlags signals;
     LinuxDrives drives(LinuxDrives::directories_from_environment());
-    LinuxPrinterPorts printers(LinuxPrinterPorts::settings_from_environment());
+    LinuxPrinterPorts printers(signals, LinuxPrinterPorts::settings_from_environment());
     Terminal terminal(signals);
     Console console(terminal.display(), terminal.keyboard(), terminal.speaker(), terminal.clock());
     Channels channels(drives, printers, console);
-    // Printer output held back for block writes reaches the printer before
-    // the program waits for anything.
-    console.set_before_wait([&channels] { channels.flush_printers(); });
+    // Printer output held back for block writes reaches the printer, and a
+    // finished print job is printed, before the program waits for the user.
+    console.set_before_wait([&channels] { channels.before_user_wait(); });
     channels.init_printer_channel();
     RunState state{console, channels, {}, {}};
     const int status = run_to_end(console, channels, [&state] { run_program(state); });
     terminal.restore();
+    // Never drawn over the screen: the spoolers' messages come after it.
+    std::fputs(printers.spooler_messages().c_str(), stderr);
     return status;
   } catch (const std::exception& failure) {
     // Only the host itself can fail here, before the program has a screen.

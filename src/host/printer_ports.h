@@ -12,7 +12,9 @@ struct PrinterStatus {
   friend bool operator==(const PrinterStatus&, const PrinterStatus&) = default;
 };
 
-// The parallel printer ports 1 to 3.
+// The parallel printer ports 1 to 3. A call that an end request cuts short
+// (a printer that does not take its bytes, a job not yet printed) returns at
+// once with the time-out flag.
 class PrinterPorts {
  public:
   virtual ~PrinterPorts() = default;
@@ -26,6 +28,12 @@ class PrinterPorts {
   // Passes on what a port holds back to write in blocks; a failure is the
   // error flag.
   virtual PrinterStatus flush(int port) = 0;
+  // The bytes sent since the last end of a job make one print job: a port
+  // that prints in jobs passes it on whole and waits until it is printed; a
+  // job that failed is the error flag. Any other port only flushes. A job
+  // whose end an end request cuts short is left to finish on its own and
+  // reports no flags.
+  virtual PrinterStatus end_job(int port) = 0;
 };
 
 }  // namespace cassette

@@ -143,6 +143,10 @@ void MemoryPrinterPorts::fail_next_flush(int port) {
   at(port).flush_fails = true;
 }
 
+void MemoryPrinterPorts::fail_next_job(int port, PrinterStatus flags) {
+  at(port).job_fault = flags;
+}
+
 bool MemoryPrinterPorts::present(int port) const {
   return port >= 1 && port <= static_cast<int>(ports_.size()) && at(port).present;
 }
@@ -171,6 +175,13 @@ PrinterStatus MemoryPrinterPorts::flush(int port) {
   Port& printer = at(port);
   ++printer.flushes;
   return {.error = std::exchange(printer.flush_fails, false)};
+}
+
+PrinterStatus MemoryPrinterPorts::end_job(int port) {
+  Port& printer = at(port);
+  printer.jobs.push_back(printer.received.substr(printer.job_start));
+  printer.job_start = printer.received.size();
+  return std::exchange(printer.job_fault, PrinterStatus{});
 }
 
 MemoryPrinterPorts::Port& MemoryPrinterPorts::at(int port) {

@@ -82,6 +82,8 @@ class MemoryPrinterPorts : public PrinterPorts {
   void fail_at(int port, int index, PrinterStatus flags);
   // The port's next flush reports the error flag.
   void fail_next_flush(int port);
+  // The port's next job end reports these flags.
+  void fail_next_job(int port, PrinterStatus flags);
   // Called with the port and the 0-based position of each byte handed over,
   // for tests that look at the program while it prints.
   std::function<void(int port, int index)> on_send;
@@ -89,11 +91,14 @@ class MemoryPrinterPorts : public PrinterPorts {
   const std::string& received(int port) const { return at(port).received; }
   int initialise_count(int port) const { return at(port).initialised; }
   int flush_count(int port) const { return at(port).flushes; }
+  // The bytes of each job ended so far, in order.
+  const std::vector<std::string>& jobs(int port) const { return at(port).jobs; }
 
   bool present(int port) const override;
   void initialise(int port) override;
   PrinterStatus send(int port, std::uint8_t byte) override;
   PrinterStatus flush(int port) override;
+  PrinterStatus end_job(int port) override;
 
  private:
   struct Port {
@@ -104,6 +109,9 @@ class MemoryPrinterPorts : public PrinterPorts {
     int initialised = 0;
     int flushes = 0;
     bool flush_fails = false;
+    std::vector<std::string> jobs;
+    std::size_t job_start = 0;
+    PrinterStatus job_fault;
   };
   Port& at(int port);
   const Port& at(int port) const;

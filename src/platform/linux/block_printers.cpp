@@ -1,15 +1,19 @@
 #include "platform/linux/block_printers.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <string_view>
+#include <vector>
 
 extern char** environ;
 
@@ -17,32 +21,35 @@ namespace cassette {
 
 namespace {
 
+using std::chrono::steady_clock;
+
 constexpr std::size_t block_size = 8192;
-constexpr int stalled_milliseconds = 10'000;
-constexpr int finish_waits = 500;
-constexpr long finish_wait_nanoseconds = 10'000'000;
+// How often a write that waits for room looks whether the reader is taking
+// bytes all the same: a full pipe gets room only once a whole page of it has
+// been read, which a slow reader takes long to do.
+constexpr auto progress_check = std::chrono::seconds(1);
+// What is kept of a spooler's messages, so that a chatty one cannot fill
+// the memory.
+constexpr std::size_t messages_kept = 64 * 1024;
 
-enum class Outcome { written, failed, stalled };
+timespec timespec_of(steady_clock::duration length) {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(length);
+  return {static_cast<time_t>(seconds.count()),
+          static_cast<long>(std::chrono::nanoseconds(length - seconds).count())};
+}
 
-Outcome write_all(int descriptor, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-    if (written > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(written));
-    } else if (written < 0 && errno == EAGAIN) {
-      pollfd ready{descriptor, POLLOUT, 0};
-      const int polled = ::poll(&ready, 1, stalled_milliseconds);
-      if (polled == 0) {
-        return Outcome::stalled;
-      }
-      if (polled < 0 && errno != EINTR) {
-        return Outcome::failed;
-      }
-    } else if (written == 0 || errno != EINTR) {
-      return Outcome::failed;
-    }
+// The bytes waiting in a pipe or FIFO, whichever end the descriptor is; -1
+// for anything else.
+int queued_bytes(int descriptor) {
+  int queued = 0;
+  return ::ioctl(descriptor, FIONREAD, &queued) == 0 ? queued : -1;
+}
+
+void close_descriptor(int& descriptor) {
+  if (descriptor >= 0) {
+    ::close(descriptor);
+    descriptor = -1;
   }
-  return Outcome::written;
 }
 
 }  // namespace
@@ -65,10 +72,51 @@ PrinterStatus BlockPrinter::flush() {
   return {.error = outcome == Outcome::failed, .time_out = outcome == Outcome::stalled};
 }
 
-CaptureFilePrinter::~CaptureFilePrinter() {
-  if (descriptor_ >= 0) {
-    ::close(descriptor_);
+BlockPrinter::Outcome BlockPrinter::write_all(int descriptor, std::string_view bytes) {
+  auto deadline = steady_clock::now() + stall_time_;
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+      deadline = steady_clock::now() + stall_time_;
+      continue;
+    }
+    if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    if (written == 0 || errno != EAGAIN) {
+      return Outcome::failed;
+    }
+    const std::span<pollfd> others = also_watched();
+    std::vector<pollfd> watched{{descriptor, POLLOUT, 0}};
+    watched.insert(watched.end(), others.begin(), others.end());
+    const timespec wait = timespec_of(std::min<steady_clock::duration>(
+        progress_check, std::max(deadline - steady_clock::now(), steady_clock::duration{})));
+    const int queued = queued_bytes(descriptor);
+    const int ready =
+        signals_.sleep(watched.data(), watched.size(), &wait, SignalFlags::Wakers::end_request);
+    if (signals_.end_requested()) {
+      return Outcome::stalled;
+    }
+    if (ready > 0) {
+      std::copy(watched.begin() + 1, watched.end(), others.begin());
+      if (!on_watched_ready()) {
+        return Outcome::failed;
+      }
+    }
+    // A reader that takes bytes, however slowly, is no stall.
+    if (queued_bytes(descriptor) < queued) {
+      deadline = steady_clock::now() + stall_time_;
+    }
+    if (steady_clock::now() >= deadline) {
+      return Outcome::stalled;
+    }
   }
+  return Outcome::written;
+}
+
+CaptureFilePrinter::~CaptureFilePrinter() {
+  close_descriptor(descriptor_);
 }
 
 int CaptureFilePrinter::output() {
@@ -80,25 +128,43 @@ int CaptureFilePrinter::output() {
   return descriptor_;
 }
 
-void SpoolerPrinter::initialise() {
-  // A spooler that has gone away must be a failed write, not the end of us.
-  struct sigaction pipe_action {};
-  if (::sigaction(SIGPIPE, nullptr, &pipe_action) == 0 && pipe_action.sa_handler == SIG_DFL) {
-    ::signal(SIGPIPE, SIG_IGN);
+SpoolerPrinter::~SpoolerPrinter() {
+  // Only when the run ends without ending its jobs: the command gets the end
+  // of its input and finishes on its own.
+  close_job();
+}
+
+int SpoolerPrinter::output() {
+  if (input_ < 0 && !job_failed_ && !start_job()) {
+    job_failed_ = true;
   }
-  int ends[2];
-  if (::pipe2(ends, O_CLOEXEC) != 0) {
-    return;
+  return input_;
+}
+
+bool SpoolerPrinter::start_job() {
+  int input[2];
+  int messages[2];
+  if (::pipe2(input, O_CLOEXEC) != 0) {
+    return false;
+  }
+  if (::pipe2(messages, O_CLOEXEC | O_NONBLOCK) != 0) {
+    ::close(input[0]);
+    ::close(input[1]);
+    return false;
   }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, messages[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, messages[1], STDERR_FILENO);
+  // Nothing else of ours, such as a label file and its lock, goes with it.
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t no_signals;
   sigemptyset(&no_signals);
+  // Ignored here, so that a closed pipe is an error of its write; the
+  // command gets it back as it should be.
   sigset_t pipe_signal;
   sigemptyset(&pipe_signal);
   sigaddset(&pipe_signal, SIGPIPE);
@@ -111,33 +177,121 @@ void SpoolerPrinter::initialise() {
   std::string option = "-c";
   char* arguments[] = {name.data(), option.data(), command_.data(), nullptr};
   const bool started =
-      ::posix_spawn(&spooler_, "/bin/sh", &actions, &attributes, arguments, environ) == 0;
+      ::posix_spawn(&command_pid_, "/bin/sh", &actions, &attributes, arguments, environ) == 0;
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
-  ::close(ends[0]);
+  ::close(messages[1]);
+  unread_ = input[0];
+  input_ = input[1];
+  watched_[1].fd = messages[0];
   if (!started) {
-    spooler_ = -1;
-    ::close(ends[1]);
-    return;
+    command_pid_ = -1;
+    close_job();
+    return false;
   }
-  pipe_ = ends[1];
-  ::fcntl(pipe_, F_SETFL, ::fcntl(pipe_, F_GETFL) | O_NONBLOCK);
+  // The command is our child and not yet waited for, so its pid is still its
+  // own. (The C library's own pidfd_open is not declared for C++ here.)
+  watched_[0].fd = static_cast<int>(::syscall(SYS_pidfd_open, command_pid_, 0));
+  ::fcntl(input_, F_SETFL, ::fcntl(input_, F_GETFL) | O_NONBLOCK);
+  if (watched_[0].fd < 0) {
+    close_job();
+    return false;
+  }
+  return true;
 }
 
-SpoolerPrinter::~SpoolerPrinter() {
-  if (pipe_ >= 0) {
-    ::close(pipe_);
+PrinterStatus SpoolerPrinter::flush() {
+  const PrinterStatus status = BlockPrinter::flush();
+  take_messages();
+  job_failed_ = job_failed_ || status != PrinterStatus{};
+  return status;
+}
+
+bool SpoolerPrinter::on_watched_ready() {
+  take_messages();
+  // Gone while the job still had bytes for it.
+  return (watched_[0].revents & POLLIN) == 0;
+}
+
+PrinterStatus SpoolerPrinter::end_job() {
+  PrinterStatus status = flush();
+  if (command_pid_ < 0) {
+    // The command could not be started.
+    status.error = job_failed_;
+    job_failed_ = false;
+    return status;
   }
-  if (spooler_ <= 0) {
-    return;
+  close_descriptor(input_);
+  const Exit exit = job_failed_ ? Exit::failed : await_exit();
+  close_job();
+  job_failed_ = false;
+  return {.error = exit == Exit::failed || status.error,
+          .time_out = exit == Exit::stalled || status.time_out};
+}
+
+SpoolerPrinter::Exit SpoolerPrinter::await_exit() {
+  const auto deadline = steady_clock::now() + stall_time_;
+  for (;;) {
+    const timespec wait =
+        timespec_of(std::max(deadline - steady_clock::now(), steady_clock::duration{}));
+    const int ready =
+        signals_.sleep(watched_.data(), watched_.size(), &wait, SignalFlags::Wakers::end_request);
+    if (signals_.end_requested()) {
+      return Exit::stalled;
+    }
+    if (ready > 0 && (watched_[0].revents & POLLIN) != 0) {
+      break;
+    }
+    if (ready > 0) {
+      take_messages();
+    } else if (ready == 0) {
+      return Exit::stalled;
+    }
   }
-  const timespec pause{0, finish_wait_nanoseconds};
-  for (int wait = 0; wait < finish_waits; ++wait) {
-    if (::waitpid(spooler_, nullptr, WNOHANG) != 0) {
+  int status = 0;
+  const pid_t waited = ::waitpid(command_pid_, &status, 0);
+  command_pid_ = -1;
+  take_messages();
+  const bool read_all = queued_bytes(unread_) == 0;
+  return waited > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 && read_all ? Exit::done
+                                                                                 : Exit::failed;
+}
+
+void SpoolerPrinter::take_messages() {
+  int& descriptor = watched_[1].fd;
+  char chunk[4096];
+  while (descriptor >= 0) {
+    const ssize_t got = ::read(descriptor, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got < 0) {
       return;
     }
-    ::nanosleep(&pause, nullptr);
+    if (got == 0) {
+      close_descriptor(descriptor);
+      return;
+    }
+    const std::size_t room = messages_kept - std::min(messages_kept, messages_.size());
+    messages_.append(chunk, std::min(room, static_cast<std::size_t>(got)));
+    if (!messages_cut_ && static_cast<std::size_t>(got) > room) {
+      messages_cut_ = true;
+      messages_ += "\n(the rest of this output was not kept)\n";
+    }
   }
+}
+
+void SpoolerPrinter::close_job() {
+  take_messages();
+  if (command_pid_ > 0) {
+    // One that has already gone is not left behind as a zombie.
+    ::waitpid(command_pid_, nullptr, WNOHANG);
+  }
+  close_descriptor(input_);
+  close_descriptor(unread_);
+  close_descriptor(watched_[0].fd);
+  close_descriptor(watched_[1].fd);
+  command_pid_ = -1;
 }
 
 }  // namespace cassette

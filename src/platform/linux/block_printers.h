@@ -1,28 +1,50 @@
 #pragma once
 
+#include <poll.h>
 #include <sys/types.h>
 
+#include <array>
+#include <chrono>
+#include <span>
 #include <string>
 #include <utility>
 
 #include "platform/linux/printer_target.h"
+#include "platform/linux/signal_flags.h"
 
 namespace cassette {
 
+// How long a printer may take no bytes at all before it has timed out.
+inline constexpr std::chrono::milliseconds printer_stall_time{10'000};
+
 // A target written in blocks: the bytes are held until a block is full or
 // the next flush. A write that fails is the error flag, one that makes no
-// progress for ten seconds the time-out flag; the bytes of a failed block
-// are dropped, so that a dead target fails once.
+// progress for ten seconds the time-out flag, and so is one that an end
+// request cuts short; the bytes of a failed block are dropped, so that a dead
+// target fails once.
 class BlockPrinter : public PrinterTarget {
  public:
+  BlockPrinter(SignalFlags& signals, std::chrono::milliseconds stall_time)
+      : signals_(signals), stall_time_(stall_time) {}
+
   PrinterStatus send(std::uint8_t byte) override;
   PrinterStatus flush() override;
 
  protected:
   // The descriptor the blocks go to, or -1 when there is none.
   virtual int output() = 0;
+  // What a write that waits for room wakes for besides room and the end
+  // signals, and what it does then: false when the target has failed.
+  virtual std::span<pollfd> also_watched() { return {}; }
+  virtual bool on_watched_ready() { return true; }
+
+  SignalFlags& signals_;
+  const std::chrono::milliseconds stall_time_;
 
  private:
+  enum class Outcome { written, failed, stalled };
+  Outcome write_all(int descriptor, std::string_view bytes);
+
   std::string held_;
 };
 
@@ -30,7 +52,9 @@ class BlockPrinter : public PrinterTarget {
 // truncated.
 class CaptureFilePrinter : public BlockPrinter {
  public:
-  explicit CaptureFilePrinter(std::string path) : path_(std::move(path)) {}
+  CaptureFilePrinter(SignalFlags& signals, std::string path,
+                     std::chrono::milliseconds stall_time = printer_stall_time)
+      : BlockPrinter(signals, stall_time), path_(std::move(path)) {}
   ~CaptureFilePrinter() override;
   CaptureFilePrinter(const CaptureFilePrinter&) = delete;
   CaptureFilePrinter& operator=(const CaptureFilePrinter&) = delete;
@@ -45,26 +69,51 @@ class CaptureFilePrinter : public BlockPrinter {
   int descriptor_ = -1;
 };
 
-// A spooler: a shell command started at start-up and fed the bytes on its
-// standard input. It runs in a process group of its own, away from the
-// terminal's signals and screen. At the end its input is closed and it is
-// given a few seconds to finish.
+// A spooler: a shell command started for each print job, at the job's first
+// byte, and fed the job on its standard input. It runs in a process group of
+// its own, away from the terminal's signals and screen; what it writes on its
+// standard output and standard error is kept for the user. At the job's end
+// its input is closed and its exit awaited: a status other than 0, a death by
+// a signal or bytes it left unread make the job failed, and one that has not
+// ended within the stall time has timed out.
 class SpoolerPrinter : public BlockPrinter {
  public:
-  explicit SpoolerPrinter(std::string command) : command_(std::move(command)) {}
+  SpoolerPrinter(SignalFlags& signals, std::string command,
+                 std::chrono::milliseconds stall_time = printer_stall_time)
+      : BlockPrinter(signals, stall_time), command_(std::move(command)) {}
   ~SpoolerPrinter() override;
   SpoolerPrinter(const SpoolerPrinter&) = delete;
   SpoolerPrinter& operator=(const SpoolerPrinter&) = delete;
 
-  void initialise() override;
+  void initialise() override {}
+  PrinterStatus flush() override;
+  PrinterStatus end_job() override;
+  std::string_view messages() const override { return messages_; }
 
  protected:
-  int output() override { return pipe_; }
+  int output() override;
+  std::span<pollfd> also_watched() override { return watched_; }
+  bool on_watched_ready() override;
 
  private:
+  enum class Exit { done, failed, stalled };
+  bool start_job();
+  // Waits for the command's exit; its status, or why it was not seen.
+  Exit await_exit();
+  void take_messages();
+  void close_job();
+
   std::string command_;
-  pid_t spooler_ = -1;
-  int pipe_ = -1;
+  pid_t command_pid_ = -1;
+  int input_ = -1;
+  // A reader of the command's input of our own: what is left in it once the
+  // command has gone is what the command did not read.
+  int unread_ = -1;
+  // The command's exit (a pidfd) and its messages.
+  std::array<pollfd, 2> watched_{{{-1, POLLIN, 0}, {-1, POLLIN, 0}}};
+  bool job_failed_ = false;
+  std::string messages_;
+  bool messages_cut_ = false;
 };
 
 }  // namespace cassette

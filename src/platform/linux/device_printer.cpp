@@ -26,8 +26,8 @@ PrinterStatus DevicePrinter::send(std::uint8_t byte) {
     }
   }
   int written = calls_.write_byte(descriptor_, byte);
-  for (int tries = 1; written == -EAGAIN && tries < busy_tries; ++tries) {
-    calls_.wait_while_busy();
+  for (int tries = 1; written == -EAGAIN && tries < busy_tries && calls_.wait_while_busy();
+       ++tries) {
     written = calls_.write_byte(descriptor_, byte);
   }
   PrinterStatus flags{.error = written < 0 && written != -EAGAIN, .time_out = written == -EAGAIN};

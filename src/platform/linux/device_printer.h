@@ -9,7 +9,8 @@
 namespace cassette {
 
 // A printer on a parallel port's character device: reset at start, each
-// byte written as it comes, the port's status read after it.
+// byte written as it comes, the port's status read after it. An end request
+// stops the tries of a busy printer at once.
 class DevicePrinter : public PrinterTarget {
  public:
   // How often a busy printer is tried before the byte has timed out: about

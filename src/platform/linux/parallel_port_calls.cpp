@@ -48,9 +48,12 @@ int LinuxParallelPortCalls::read_status(int descriptor) {
   return ::ioctl(descriptor, LPGETSTATUS, &status) < 0 ? -errno : status;
 }
 
-void LinuxParallelPortCalls::wait_while_busy() {
+bool LinuxParallelPortCalls::wait_while_busy() {
+  // The lp driver offers no poll for room, so the printer is asked again
+  // after a while.
   const timespec pause{0, busy_wait_nanoseconds};
-  ::nanosleep(&pause, nullptr);
+  signals_.sleep(nullptr, 0, &pause, SignalFlags::Wakers::end_request);
+  return !signals_.end_requested();
 }
 
 void LinuxParallelPortCalls::close_port(int descriptor) {

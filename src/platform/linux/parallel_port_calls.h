@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/linux/signal_flags.h"
+
 namespace cassette {
 
 // The bits of a parallel port's status as the lp driver reports them.
@@ -23,19 +25,25 @@ class ParallelPortCalls {
   virtual int write_byte(int descriptor, std::uint8_t byte) = 0;
   // LPGETSTATUS: the status bits.
   virtual int read_status(int descriptor) = 0;
-  // A short wait before a busy printer is tried again.
-  virtual void wait_while_busy() = 0;
+  // A short wait before a busy printer is tried again; false when an end
+  // request cut it short.
+  virtual bool wait_while_busy() = 0;
   virtual void close_port(int descriptor) = 0;
 };
 
 class LinuxParallelPortCalls : public ParallelPortCalls {
  public:
+  explicit LinuxParallelPortCalls(SignalFlags& signals) : signals_(signals) {}
+
   int open_port(const std::string& path) override;
   int reset(int descriptor) override;
   int write_byte(int descriptor, std::uint8_t byte) override;
   int read_status(int descriptor) override;
-  void wait_while_busy() override;
+  bool wait_while_busy() override;
   void close_port(int descriptor) override;
+
+ private:
+  SignalFlags& signals_;
 };
 
 }  // namespace cassette

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "host/printer_ports.h"
 
@@ -13,6 +14,10 @@ class PrinterTarget {
   virtual void initialise() = 0;
   virtual PrinterStatus send(std::uint8_t byte) = 0;
   virtual PrinterStatus flush() = 0;
+  // Only a target that prints in jobs has more to do at a job's end.
+  virtual PrinterStatus end_job() { return flush(); }
+  // What the target's own programs wrote on their output, for the user.
+  virtual std::string_view messages() const { return {}; }
 };
 
 }  // namespace cassette

@@ -19,7 +19,7 @@ constexpr int printer_channel_port = 1;
 }  // namespace
 
 Channels::Channels(Drives& drives, PrinterPorts& printers, Console& console)
-    : drives_(drives), console_(console), printers_(printers) {}
+    : drives_(drives), console_(console), printers_(printers, console) {}
 
 void Channels::init_printer_channel() {
   printers_.initialise();
@@ -111,8 +111,8 @@ void Channels::write_line(int n, const Text& text, StepSite step) {
       console_.end_line();
     } else if (channel->device) {
       const int port = printer_port(*channel->device);
-      printers_.write(port, text);
-      printers_.end_line(port);
+      printers_.write(port, text, step);
+      printers_.end_line(port, step);
       // A line is a statement of its own: a fault of a target written in
       // blocks is reported here, not at some later step.
       printers_.flush();
@@ -186,23 +186,29 @@ std::optional<RunError> Channels::close_all_channels() {
       }
     }
   }
-  return first_failure;
+  // The files are safe before the wait for a print job begins.
+  const std::optional<RunError> printer_failure = printers_.end_open_jobs();
+  return first_failure ? first_failure : printer_failure;
 }
 
 void Channels::printer_write(const Text& text, StepSite step) {
-  at_step(step, [&] { printers_.write(printer_channel_port, text); });
+  at_step(step, [&] { printers_.write(printer_channel_port, text, step); });
 }
 
 void Channels::printer_end_line(StepSite step) {
-  at_step(step, [&] { printers_.end_line(printer_channel_port); });
+  at_step(step, [&] { printers_.end_line(printer_channel_port, step); });
 }
 
 void Channels::printer_tab_to(int n, StepSite step) {
-  at_step(step, [&] { printers_.tab_to(printer_channel_port, n); });
+  at_step(step, [&] { printers_.tab_to(printer_channel_port, n, step); });
 }
 
 void Channels::flush_printers(StepSite step) {
   at_step(step, [&] { printers_.flush(); });
+}
+
+void Channels::before_user_wait() {
+  printers_.before_user_wait();
 }
 
 Channels::ChannelList::iterator Channels::find(int n) {

@@ -29,9 +29,10 @@ class Channels {
   void write_line(int n, const Text& text, StepSite step = StepSite::here());
   Text read_text_field(int n, StepSite step = StepSite::here());
   void close_channel(int n, StepSite step = StepSite::here());
-  // At every end of the run, most recently opened first. A failure does not
-  // stop the closing of the channels after it; the first one is returned, for
-  // the end to report unless the run is already ending with a report.
+  // At every end of the run, most recently opened first, and then the
+  // printer channel, whose open print jobs are ended. A failure does not stop
+  // the closing of the channels after it; the first one is returned, for the
+  // end to report unless the run is already ending with a report.
   std::optional<RunError> close_all_channels();
 
   void printer_write(const Text& text, StepSite step = StepSite::here());
@@ -39,9 +40,13 @@ class Channels {
   void printer_tab_to(int n, StepSite step = StepSite::here());
 
   // Passes on the printer bytes that the host holds back, raising the error
-  // of a port that fails. Before every wait for a key, every pause and at
-  // every end.
+  // of a port that fails: at the end of a printing statement and at every
+  // end.
   void flush_printers(StepSite step = StepSite::here());
+  // Before every wait for a key and every pause: the printers' held-back
+  // bytes are passed on and the print jobs that are complete are ended; a
+  // failure is reported at the step that sent the failed job's last byte.
+  void before_user_wait();
 
  private:
   using ChannelList = std::list<Channel>;

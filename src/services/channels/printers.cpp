@@ -1,8 +1,6 @@
 #include "services/channels/printers.h"
 
-#include <optional>
-
-#include "services/runtime/run_error.h"
+#include "services/console/console.h"
 
 namespace cassette {
 
@@ -11,6 +9,7 @@ namespace {
 constexpr int port_count = 3;
 constexpr std::uint8_t carriage_return = '\r';
 constexpr std::uint8_t line_feed = '\n';
+constexpr std::uint8_t form_feed = 0x0C;
 constexpr std::uint8_t first_counted = 0x20;
 
 // The error a port's flags give, if any; paper out alone is no fault.
@@ -30,7 +29,7 @@ std::optional<int> fault_of(const PrinterStatus& status) {
 }  // namespace
 
 void Printers::initialise() {
-  columns_.fill(0);
+  ports_state_.fill(Port{});
   for (int port = 1; port <= port_count; ++port) {
     if (ports_.present(port)) {
       ports_.initialise(port);
@@ -42,26 +41,26 @@ bool Printers::available(int port) const {
   return ports_.present(port);
 }
 
-void Printers::write(int port, const Text& text) {
-  if (column(port) != 0 && text_length(text) > width - column(port)) {
-    end_line(port);
+void Printers::write(int port, const Text& text, StepSite step) {
+  if (at(port).column != 0 && text_length(text) > width - at(port).column) {
+    end_line(port, step);
   }
   for (const char c : text) {
-    send(port, static_cast<std::uint8_t>(c));
+    send(port, static_cast<std::uint8_t>(c), step);
   }
 }
 
-void Printers::end_line(int port) {
-  send(port, carriage_return);
+void Printers::end_line(int port, StepSite step) {
+  send(port, carriage_return, step);
 }
 
-void Printers::tab_to(int port, int n) {
+void Printers::tab_to(int port, int n, StepSite step) {
   const int target = n < 1 ? 0 : (n - 1) % width;
-  if (column(port) > target) {
-    end_line(port);
+  if (at(port).column > target) {
+    end_line(port, step);
   }
-  while (column(port) < target) {
-    send(port, ' ');
+  while (at(port).column < target) {
+    send(port, ' ', step);
   }
 }
 
@@ -74,27 +73,79 @@ void Printers::flush() {
     }
   }
   if (first_fault) {
-    fatal_error(*first_fault);
+    raise_fault(*first_fault, StepSite::here());
   }
 }
 
-void Printers::send(int port, std::uint8_t byte) {
+void Printers::before_user_wait() {
+  std::optional<RunError> first_failure;
+  for (int port = 1; port <= port_count; ++port) {
+    if (!at(port).job_open) {
+      continue;
+    }
+    std::optional<RunError> failure;
+    if (at(port).form_fed) {
+      failure = end_job(port);
+    } else if (const std::optional<int> fault = fault_of(ports_.flush(port))) {
+      failure = RunError{*fault, step_location(at(port).last_step)};
+    }
+    first_failure = first_failure ? first_failure : failure;
+  }
+  // A job's end that an end request cut short reports nothing of its own.
+  console_.stop_if_end_requested();
+  if (first_failure) {
+    throw *first_failure;
+  }
+}
+
+std::optional<RunError> Printers::end_open_jobs() {
+  std::optional<RunError> first_failure;
+  for (int port = 1; port <= port_count; ++port) {
+    if (at(port).job_open) {
+      const std::optional<RunError> failure = end_job(port);
+      first_failure = first_failure ? first_failure : failure;
+    }
+  }
+  return first_failure;
+}
+
+std::optional<RunError> Printers::end_job(int port) {
+  Port& state = at(port);
+  state.job_open = false;
+  state.form_fed = false;
+  if (const std::optional<int> fault = fault_of(ports_.end_job(port))) {
+    return RunError{*fault, step_location(state.last_step)};
+  }
+  return std::nullopt;
+}
+
+void Printers::send(int port, std::uint8_t byte, StepSite step) {
   if (!available(port)) {
     fatal_error(error_code::device_unavailable);
   }
-  hand_over(port, byte);
+  hand_over(port, byte, step);
+  Port& state = at(port);
   if (byte == carriage_return) {
-    hand_over(port, line_feed);
-    column(port) = 0;
-  } else if (byte >= first_counted && ++column(port) == width) {
-    end_line(port);
+    hand_over(port, line_feed, step);
+    state.column = 0;
+  } else if (byte >= first_counted && ++state.column == width) {
+    end_line(port, step);
   }
 }
 
-void Printers::hand_over(int port, std::uint8_t byte) {
+void Printers::hand_over(int port, std::uint8_t byte, StepSite step) {
+  Port& state = at(port);
+  state.job_open = true;
+  state.form_fed = state.form_fed || byte == form_feed;
+  state.last_step = step;
   if (const std::optional<int> fault = fault_of(ports_.send(port, byte))) {
-    fatal_error(*fault);
+    raise_fault(*fault, step);
   }
+}
+
+void Printers::raise_fault(int code, StepSite step) {
+  console_.stop_if_end_requested();
+  fatal_error(code, step);
 }
 
 }  // namespace cassette

@@ -57,6 +57,10 @@ class Console {
   void set_cursor_shape(CursorShape shape);
   std::uint64_t scroll_count() const;
 
+  // Ends the run as a break does when the host asked it to end, for the
+  // services whose waits an end request cuts short.
+  void stop_if_end_requested();
+
   // Called before every wait for a key, before every pause and in finish().
   void set_before_wait(std::function<void()> hook);
 
@@ -75,7 +79,6 @@ class Console {
   void line_end();
   void fit_item(int length);
   std::optional<Key> next_key();
-  void stop_if_end_requested();
   bool take_break();
   void stop_if_break();
   void prepare_wait();

@@ -1,14 +1,23 @@
-// The printer ports of the host: capture files, spoolers, devices and
-// absent ports.
+// The printer ports of the host: capture files, spoolers and their jobs,
+// devices and absent ports, and how their waits end.
 
+#include <fcntl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
+#include "platform/linux/block_printers.h"
 #include "platform/linux/device_printer.h"
 #include "platform/linux/linux_printer_ports.h"
 #include "temp_directory.h"
@@ -18,8 +27,18 @@ namespace {
 
 using Settings = LinuxPrinterPorts::PortSettings;
 
-// Sends the bytes to the port, stopping at the first flags that are not
+// Sends the bytes to the target, stopping at the first flags that are not
 // clear, and flushes; the flags of the first fault, or clear ones.
+PrinterStatus send_all(PrinterTarget& target, const std::string& bytes) {
+  for (const char c : bytes) {
+    const PrinterStatus flags = target.send(static_cast<std::uint8_t>(c));
+    if (flags != PrinterStatus{}) {
+      return flags;
+    }
+  }
+  return target.flush();
+}
+
 PrinterStatus send_all(PrinterPorts& ports, int port, const std::string& bytes) {
   for (const char c : bytes) {
     const PrinterStatus flags = ports.send(port, static_cast<std::uint8_t>(c));
@@ -28,6 +47,12 @@ PrinterStatus send_all(PrinterPorts& ports, int port, const std::string& bytes) 
     }
   }
   return ports.flush(port);
+}
+
+long voluntary_switches() {
+  rusage usage{};
+  ::getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_nvcsw;
 }
 
 std::string many_bytes(std::size_t count) {
@@ -40,6 +65,7 @@ std::string many_bytes(std::size_t count) {
 
 class PrinterTargetsTest : public ::testing::Test {
  protected:
+  SignalFlags signals;
   TempDirectory temp;
 };
 
@@ -47,14 +73,14 @@ TEST_F(PrinterTargetsTest, ACaptureFileIsCreatedAndAppendedTo) {
   const std::string capture = temp.file("printer.prn");
   const std::string bytes = many_bytes(20000);
   {
-    LinuxPrinterPorts ports(Settings{capture});
+    LinuxPrinterPorts ports(signals, Settings{capture});
     ASSERT_TRUE(ports.present(1));
     ports.initialise(1);
     EXPECT_FALSE(std::filesystem::exists(capture));
     EXPECT_EQ(send_all(ports, 1, "first\r\n"), PrinterStatus{});
   }
   {
-    LinuxPrinterPorts ports(Settings{capture});
+    LinuxPrinterPorts ports(signals, Settings{capture});
     ports.initialise(1);
     EXPECT_EQ(send_all(ports, 1, bytes), PrinterStatus{});
     EXPECT_EQ(read_file(capture), "first\r\n" + bytes);
@@ -62,7 +88,7 @@ TEST_F(PrinterTargetsTest, ACaptureFileIsCreatedAndAppendedTo) {
 }
 
 TEST_F(PrinterTargetsTest, ACaptureFileThatCannotBeWrittenIsADeviceFault) {
-  LinuxPrinterPorts ports(Settings{temp.path().string()});
+  LinuxPrinterPorts ports(signals, Settings{temp.path().string()});
   ports.initialise(1);
   EXPECT_EQ(ports.send(1, 'A'), PrinterStatus{.error = true});
 }
@@ -70,23 +96,159 @@ TEST_F(PrinterTargetsTest, ACaptureFileThatCannotBeWrittenIsADeviceFault) {
 TEST_F(PrinterTargetsTest, ASpoolerReceivesTheBytesOnItsInput) {
   const std::string spooled = temp.file("spooled");
   const std::string bytes = many_bytes(100000);
-  {
-    LinuxPrinterPorts ports(Settings{"|cat > '" + spooled + "'"});
-    ports.initialise(1);
-    EXPECT_EQ(send_all(ports, 1, bytes), PrinterStatus{});
-  }
+  LinuxPrinterPorts ports(signals, Settings{"|cat > '" + spooled + "'"});
+  ports.initialise(1);
+  EXPECT_EQ(send_all(ports, 1, bytes), PrinterStatus{});
+  // The end of the job is the end of the command.
+  EXPECT_EQ(ports.end_job(1), PrinterStatus{});
   EXPECT_EQ(read_file(spooled), bytes);
+}
+
+// Each job starts the command anew, at the job's first byte.
+TEST_F(PrinterTargetsTest, ASpoolerIsStartedForEachJob) {
+  const std::string starts = temp.file("starts");
+  const std::string spooled = temp.file("spooled");
+  LinuxPrinterPorts ports(signals, Settings{"|echo >> '" + starts + "'; cat >> '" + spooled + "'"});
+  ports.initialise(1);
+  EXPECT_FALSE(std::filesystem::exists(starts));
+  for (const std::string job : {"first\f", "second\f"}) {
+    EXPECT_EQ(send_all(ports, 1, job), PrinterStatus{});
+    EXPECT_EQ(ports.end_job(1), PrinterStatus{});
+  }
+  EXPECT_EQ(read_file(starts), "\n\n");
+  EXPECT_EQ(read_file(spooled), "first\fsecond\f");
+}
+
+struct FailedJob {
+  const char* label;
+  const char* command;
+};
+
+class FailedJobTest : public PrinterTargetsTest, public ::testing::WithParamInterface<FailedJob> {};
+
+// The job fails at its end, once the command has gone.
+TEST_P(FailedJobTest, IsADeviceFault) {
+  LinuxPrinterPorts ports(signals, Settings{std::string("|") + GetParam().command});
+  ports.initialise(1);
+  EXPECT_EQ(send_all(ports, 1, "label\f"), PrinterStatus{});
+  EXPECT_EQ(ports.end_job(1), PrinterStatus{.error = true});
+  // The next job is a job of its own again.
+  EXPECT_EQ(send_all(ports, 1, "label\f"), PrinterStatus{});
+  EXPECT_EQ(ports.end_job(1), PrinterStatus{.error = true});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, FailedJobTest,
+    ::testing::Values(FailedJob{"ExitsWithOneAfterReadingAll", "cat > /dev/null; exit 1"},
+                      FailedJob{"DiesByASignal", "cat > /dev/null; kill -KILL $$"},
+                      FailedJob{"IsMissing", "no-such-command"}, FailedJob{"ReadsNothing", "true"},
+                      FailedJob{"StopsReadingMidJob", "head -c 2 > /dev/null"}),
+    [](const auto& info) { return info.param.label; });
+
+// Collected, never on the terminal, and given back line by line after the
+// port's name.
+TEST_F(PrinterTargetsTest, ASpoolersMessagesAreKeptForTheUser) {
+  LinuxPrinterPorts ports(signals, Settings{std::nullopt,
+                                            "|echo request one; cat > /dev/null; "
+                                            "printf 'done\\nno line end' >&2"});
+  ports.initialise(2);
+  EXPECT_EQ(send_all(ports, 2, "label"), PrinterStatus{});
+  EXPECT_EQ(ports.end_job(2), PrinterStatus{});
+  LinuxPrinterPorts missing(signals, Settings{"|no-such-command"});
+  EXPECT_EQ(send_all(missing, 1, "label"), PrinterStatus{});
+  EXPECT_EQ(missing.end_job(1), PrinterStatus{.error = true});
+  EXPECT_EQ(ports.spooler_messages(), "LPT2: request one\nLPT2: done\nLPT2: no line end\n");
+  EXPECT_THAT(missing.spooler_messages(),
+              ::testing::MatchesRegex("LPT1: sh: [0-9: ]*no-such-command: not found\n"));
+}
+
+// The wait for the command's exit sleeps until it comes: no polling.
+TEST_F(PrinterTargetsTest, TheExitOfASpoolerIsAwaitedWithoutWakingUp) {
+  LinuxPrinterPorts ports(signals, Settings{"|cat > /dev/null; sleep 1"});
+  EXPECT_EQ(send_all(ports, 1, "label"), PrinterStatus{});
+  const long switches_before = voluntary_switches();
+  EXPECT_EQ(ports.end_job(1), PrinterStatus{});
+  EXPECT_LT(voluntary_switches() - switches_before, 10);
+}
+
+// Room in a full pipe comes only once a whole page of it has been read; a
+// reader that takes less than that within the stall time is still reading.
+TEST_F(PrinterTargetsTest, ASlowSpoolerIsNeverTimedOut) {
+  SpoolerPrinter printer(signals,
+                         "python3 -c 'import os, time\n"
+                         "for _ in range(30):\n"
+                         "    os.read(0, 200); time.sleep(0.1)\n"
+                         "os.system(\"cat > /dev/null\")'",
+                         std::chrono::milliseconds(1000));
+  const std::string bytes = many_bytes((64 + 8) * 1024);
+  for (const char c : bytes) {
+    ASSERT_EQ(printer.send(static_cast<std::uint8_t>(c)), PrinterStatus{});
+  }
+  EXPECT_EQ(printer.end_job(), PrinterStatus{});
+}
+
+TEST_F(PrinterTargetsTest, ASpoolerThatReadsNothingTimesOut) {
+  SpoolerPrinter printer(signals, "exec sleep 3", std::chrono::milliseconds(500));
+  EXPECT_EQ(send_all(printer, many_bytes(100000)), PrinterStatus{.time_out = true});
+  EXPECT_EQ(printer.end_job(), PrinterStatus{.error = true});
+}
+
+TEST_F(PrinterTargetsTest, ASpoolerThatDoesNotEndTimesOut) {
+  SpoolerPrinter printer(signals, "cat > /dev/null; exec sleep 3", std::chrono::milliseconds(500));
+  EXPECT_EQ(send_all(printer, "label"), PrinterStatus{});
+  EXPECT_EQ(printer.end_job(), PrinterStatus{.time_out = true});
+}
+
+// An end request, here from the target's own reader, wakes each wait at once;
+// in a child process of its own, since the request stays for the whole run.
+void expect_woken_by_an_end_request(const std::function<bool(SignalFlags&)>& wait) {
+  EXPECT_EXIT(
+      {
+        SignalFlags signals;
+        const auto start = std::chrono::steady_clock::now();
+        const bool as_expected = wait(signals);
+        const bool at_once = std::chrono::steady_clock::now() - start < std::chrono::seconds(5);
+        std::_Exit(as_expected && at_once ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST(PrinterWaits, EndOnAnEndRequest) {
+  expect_woken_by_an_end_request([](SignalFlags& signals) {
+    SpoolerPrinter printer(signals, "kill -TERM $PPID; exec sleep 20");
+    return send_all(printer, many_bytes(100000)).time_out;
+  });
+  expect_woken_by_an_end_request([](SignalFlags& signals) {
+    LinuxPrinterPorts ports(signals, Settings{"|cat > /dev/null; kill -TERM $PPID; exec sleep 20"});
+    return send_all(ports, 1, "label") == PrinterStatus{} && ports.end_job(1) == PrinterStatus{};
+  });
+  expect_woken_by_an_end_request([](SignalFlags& signals) {
+    const TempDirectory temp;
+    const std::string fifo = temp.file("fifo");
+    ::mkfifo(fifo.c_str(), 0600);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    CaptureFilePrinter printer(signals, fifo);
+    const int killer = std::system("(sleep 0.2; kill -TERM $PPID) &");
+    const bool timed_out = send_all(printer, many_bytes(100000)).time_out;
+    ::close(reader);
+    return killer == 0 && timed_out;
+  });
+  expect_woken_by_an_end_request([](SignalFlags& signals) {
+    LinuxParallelPortCalls calls(signals);
+    std::raise(SIGTERM);
+    return !calls.wait_while_busy();
+  });
 }
 
 // More than a pipe holds, so that the writes meet the closed input.
 TEST_F(PrinterTargetsTest, ASpoolerThatEndsIsADeviceFault) {
-  LinuxPrinterPorts ports(Settings{"|exit 0"});
+  LinuxPrinterPorts ports(signals, Settings{"|exit 0"});
   ports.initialise(1);
   EXPECT_EQ(send_all(ports, 1, many_bytes(1 << 20)), PrinterStatus{.error = true});
 }
 
 TEST_F(PrinterTargetsTest, AnEmptySettingIsNoPort) {
-  LinuxPrinterPorts ports(Settings{"", "", ""});
+  LinuxPrinterPorts ports(signals, Settings{"", "", ""});
   EXPECT_FALSE(ports.present(1));
   EXPECT_FALSE(ports.present(2));
   EXPECT_FALSE(ports.present(3));
@@ -99,7 +261,7 @@ TEST_F(PrinterTargetsTest, UnsetPortOneWithoutADeviceCapturesInTheWorkingDirecto
     }
   }
   const WorkingDirectory inside(temp.path());
-  LinuxPrinterPorts ports(Settings{});
+  LinuxPrinterPorts ports(signals, Settings{});
   EXPECT_TRUE(ports.present(1));
   EXPECT_FALSE(ports.present(2));
   EXPECT_FALSE(ports.present(3));
@@ -111,7 +273,7 @@ TEST_F(PrinterTargetsTest, UnsetPortOneWithoutADeviceCapturesInTheWorkingDirecto
 // A character device without a printer's status takes the bytes and
 // reports no flags.
 TEST_F(PrinterTargetsTest, APlainCharacterDeviceIsAPortWithoutFlags) {
-  LinuxPrinterPorts ports(Settings{std::nullopt, "/dev/null"});
+  LinuxPrinterPorts ports(signals, Settings{std::nullopt, "/dev/null"});
   ASSERT_TRUE(ports.present(2));
   ports.initialise(2);
   EXPECT_EQ(send_all(ports, 2, "ABC\r\n"), PrinterStatus{});
@@ -137,7 +299,10 @@ class ScriptedPortCalls : public ParallelPortCalls {
     log += "status;";
     return status;
   }
-  void wait_while_busy() override { ++busy_waits; }
+  bool wait_while_busy() override {
+    ++busy_waits;
+    return busy_waits != end_request_at;
+  }
   void close_port(int) override { log += "close;"; }
 
   std::string log;
@@ -145,6 +310,8 @@ class ScriptedPortCalls : public ParallelPortCalls {
   std::deque<int> write_results;
   int status = 0xD8;  // not busy, acknowledged, selected, no error
   int busy_waits = 0;
+  // The busy wait that an end request cuts short, if any.
+  int end_request_at = -1;
 
  private:
   static int pop(std::deque<int>& results) {
@@ -168,7 +335,8 @@ TEST(DevicePrinter, IsResetAtStartAndAskedForItsStatusAfterEachByte) {
 TEST(DevicePrinter, ACharacterDeviceSettingIsDrivenThroughTheCalls) {
   auto owned = std::make_unique<ScriptedPortCalls>();
   ScriptedPortCalls& calls = *owned;
-  LinuxPrinterPorts ports(Settings{"/dev/null"}, std::move(owned));
+  SignalFlags signals;
+  LinuxPrinterPorts ports(signals, Settings{"/dev/null"}, std::move(owned));
   ports.initialise(1);
   ports.send(1, 'x');
   EXPECT_EQ(calls.log, "open /dev/null;reset;write x;status;");
@@ -213,6 +381,16 @@ TEST(DevicePrinter, ABusyPrinterTimesOutAfterItsTries) {
   printer.initialise();
   EXPECT_EQ(printer.send('A'), PrinterStatus{.time_out = true});
   EXPECT_EQ(calls.busy_waits, DevicePrinter::busy_tries - 1);
+}
+
+TEST(DevicePrinter, AnEndRequestStopsTheTriesAtOnce) {
+  ScriptedPortCalls calls;
+  calls.write_results.assign(DevicePrinter::busy_tries, -EAGAIN);
+  calls.end_request_at = 3;
+  DevicePrinter printer(calls, "/dev/lp0");
+  printer.initialise();
+  EXPECT_EQ(printer.send('A'), PrinterStatus{.time_out = true});
+  EXPECT_EQ(calls.busy_waits, 3);
 }
 
 TEST(DevicePrinter, ADeviceRefusedAtStartIsTriedAgainAtTheFirstByte) {
