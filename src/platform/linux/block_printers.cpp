@@ -201,10 +201,25 @@ bool SpoolerPrinter::start_job() {
 }
 
 PrinterStatus SpoolerPrinter::flush() {
-  const PrinterStatus status = BlockPrinter::flush();
+  PrinterStatus status = BlockPrinter::flush();
   take_messages();
+  // A command that is gone already is not waited for till the job's end.
+  status.error = status.error || (status == PrinterStatus{} && ended_badly());
   job_failed_ = job_failed_ || status != PrinterStatus{};
   return status;
+}
+
+bool SpoolerPrinter::ended_badly() const {
+  if (command_pid_ < 0) {
+    return false;
+  }
+  siginfo_t ended{};
+  // Not yet waited for: its exit is for the job's end to take.
+  if (::waitid(P_PID, static_cast<id_t>(command_pid_), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+      ended.si_pid != command_pid_) {
+    return false;
+  }
+  return ended.si_code != CLD_EXITED || ended.si_status != 0 || queued_bytes(unread_) != 0;
 }
 
 bool SpoolerPrinter::on_watched_ready() {

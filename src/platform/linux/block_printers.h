@@ -75,7 +75,8 @@ class CaptureFilePrinter : public BlockPrinter {
 // standard output and standard error is kept for the user. At the job's end
 // its input is closed and its exit awaited: a status other than 0, a death by
 // a signal or bytes it left unread make the job failed, and one that has not
-// ended within the stall time has timed out.
+// ended within the stall time has timed out. A command that fails before its
+// job's end fails at the next flush.
 class SpoolerPrinter : public BlockPrinter {
  public:
   SpoolerPrinter(SignalFlags& signals, std::string command,
@@ -98,6 +99,8 @@ class SpoolerPrinter : public BlockPrinter {
  private:
   enum class Exit { done, failed, stalled };
   bool start_job();
+  // Whether the command has already ended, and failed its job.
+  bool ended_badly() const;
   // Waits for the command's exit; its status, or why it was not seen.
   Exit await_exit();
   void take_messages();

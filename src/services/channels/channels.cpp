@@ -203,8 +203,8 @@ void Channels::printer_tab_to(int n, StepSite step) {
   at_step(step, [&] { printers_.tab_to(printer_channel_port, n, step); });
 }
 
-void Channels::flush_printers(StepSite step) {
-  at_step(step, [&] { printers_.flush(); });
+void Channels::flush_printers() {
+  printers_.flush();
 }
 
 void Channels::before_user_wait() {

@@ -42,10 +42,10 @@ class Channels {
   // Passes on the printer bytes that the host holds back, raising the error
   // of a port that fails: at the end of a printing statement and at every
   // end.
-  void flush_printers(StepSite step = StepSite::here());
+  void flush_printers();
   // Before every wait for a key and every pause: the printers' held-back
-  // bytes are passed on and the print jobs that are complete are ended; a
-  // failure is reported at the step that sent the failed job's last byte.
+  // bytes are passed on and the print jobs that are complete are ended.
+  // Both report a failure at the step that sent the port's last byte.
   void before_user_wait();
 
  private:

@@ -65,16 +65,14 @@ void Printers::tab_to(int port, int n, StepSite step) {
 }
 
 void Printers::flush() {
-  std::optional<int> first_fault;
+  std::optional<RunError> first_failure;
   for (int port = 1; port <= port_count; ++port) {
     if (ports_.present(port)) {
-      const std::optional<int> fault = fault_of(ports_.flush(port));
-      first_fault = first_fault ? first_fault : fault;
+      const std::optional<RunError> failure = failure_of(port, ports_.flush(port));
+      first_failure = first_failure ? first_failure : failure;
     }
   }
-  if (first_fault) {
-    raise_fault(*first_fault, StepSite::here());
-  }
+  raise_first(first_failure);
 }
 
 void Printers::before_user_wait() {
@@ -83,19 +81,13 @@ void Printers::before_user_wait() {
     if (!at(port).job_open) {
       continue;
     }
-    std::optional<RunError> failure;
-    if (at(port).form_fed) {
-      failure = end_job(port);
-    } else if (const std::optional<int> fault = fault_of(ports_.flush(port))) {
-      failure = RunError{*fault, step_location(at(port).last_step)};
-    }
+    const std::optional<RunError> failure =
+        at(port).form_fed ? end_job(port) : failure_of(port, ports_.flush(port));
     first_failure = first_failure ? first_failure : failure;
   }
   // A job's end that an end request cut short reports nothing of its own.
   console_.stop_if_end_requested();
-  if (first_failure) {
-    throw *first_failure;
-  }
+  raise_first(first_failure);
 }
 
 std::optional<RunError> Printers::end_open_jobs() {
@@ -110,13 +102,23 @@ std::optional<RunError> Printers::end_open_jobs() {
 }
 
 std::optional<RunError> Printers::end_job(int port) {
-  Port& state = at(port);
-  state.job_open = false;
-  state.form_fed = false;
-  if (const std::optional<int> fault = fault_of(ports_.end_job(port))) {
-    return RunError{*fault, step_location(state.last_step)};
+  at(port).job_open = false;
+  at(port).form_fed = false;
+  return failure_of(port, ports_.end_job(port));
+}
+
+std::optional<RunError> Printers::failure_of(int port, const PrinterStatus& status) {
+  if (const std::optional<int> fault = fault_of(status)) {
+    return RunError{*fault, step_location(at(port).last_step)};
   }
   return std::nullopt;
+}
+
+void Printers::raise_first(const std::optional<RunError>& failure) {
+  if (failure) {
+    console_.stop_if_end_requested();
+    throw *failure;
+  }
 }
 
 void Printers::send(int port, std::uint8_t byte, StepSite step) {
@@ -138,14 +140,7 @@ void Printers::hand_over(int port, std::uint8_t byte, StepSite step) {
   state.job_open = true;
   state.form_fed = state.form_fed || byte == form_feed;
   state.last_step = step;
-  if (const std::optional<int> fault = fault_of(ports_.send(port, byte))) {
-    raise_fault(*fault, step);
-  }
-}
-
-void Printers::raise_fault(int code, StepSite step) {
-  console_.stop_if_end_requested();
-  fatal_error(code, step);
+  raise_first(failure_of(port, ports_.send(port, byte)));
 }
 
 }  // namespace cassette

@@ -39,16 +39,18 @@ class Printers {
   // column is already past it.
   void tab_to(int port, int n, StepSite step);
 
-  // Passes on every port's held-back bytes; the first failure is raised
-  // after all ports have been flushed.
+  // The failures of held-back bytes and of jobs are reported at the step
+  // that sent the port's last byte; the first is raised after all ports are
+  // done, unless an end request cut a wait short: then the run ends as the
+  // request asks.
+
+  // Passes on every port's held-back bytes.
   void flush();
   // A wait for the user is coming: held-back bytes are passed on, and the
-  // job that a form feed has closed is ended. A failure is raised at the
-  // step that sent the job's last byte, after all ports are done; an end
-  // request that cut a wait short ends the run.
+  // job that a form feed has closed is ended.
   void before_user_wait();
-  // At the end of the run: every job still open is ended. The first failure
-  // is returned, at the step that sent its job's last byte.
+  // At the end of the run: every job still open is ended; the first failure
+  // is returned.
   std::optional<RunError> end_open_jobs();
 
  private:
@@ -57,7 +59,7 @@ class Printers {
     // Bytes were sent since the last job ended.
     bool job_open = false;
     bool form_fed = false;
-    StepSite last_step{};
+    StepSite last_step = StepSite::here();
   };
 
   // A byte with what follows it: the LF after a CR, the line end at the
@@ -66,9 +68,8 @@ class Printers {
   void hand_over(int port, std::uint8_t byte, StepSite step);
   // Ends the port's job; the failure it gives, if any.
   std::optional<RunError> end_job(int port);
-  // Raises the fault of a port's flags, unless an end request cut the call
-  // short: then the run ends as the request asks.
-  void raise_fault(int code, StepSite step);
+  std::optional<RunError> failure_of(int port, const PrinterStatus& status);
+  void raise_first(const std::optional<RunError>& failure);
   Port& at(int port) { return ports_state_[static_cast<std::size_t>(port - 1)]; }
 
   PrinterPorts& ports_;

@@ -126,15 +126,28 @@ struct FailedJob {
 
 class FailedJobTest : public PrinterTargetsTest, public ::testing::WithParamInterface<FailedJob> {};
 
-// The job fails at its end, once the command has gone.
+// The job fails at the flush that finds the command gone, or at its end.
 TEST_P(FailedJobTest, IsADeviceFault) {
   LinuxPrinterPorts ports(signals, Settings{std::string("|") + GetParam().command});
   ports.initialise(1);
-  EXPECT_EQ(send_all(ports, 1, "label\f"), PrinterStatus{});
-  EXPECT_EQ(ports.end_job(1), PrinterStatus{.error = true});
-  // The next job is a job of its own again.
-  EXPECT_EQ(send_all(ports, 1, "label\f"), PrinterStatus{});
-  EXPECT_EQ(ports.end_job(1), PrinterStatus{.error = true});
+  for (int job = 0; job < 2; ++job) {
+    const PrinterStatus sent = send_all(ports, 1, "label\f");
+    const PrinterStatus ended = ports.end_job(1);
+    EXPECT_TRUE(sent.error || ended.error);
+    EXPECT_FALSE(sent.time_out || ended.time_out);
+  }
+}
+
+TEST_F(PrinterTargetsTest, ACommandThatHasFailedFailsAtTheNextFlush) {
+  SpoolerPrinter printer(signals, "exit 3");
+  ASSERT_EQ(printer.send('A'), PrinterStatus{});
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  PrinterStatus flushed;
+  while (flushed == PrinterStatus{} && std::chrono::steady_clock::now() < give_up) {
+    flushed = printer.flush();
+  }
+  EXPECT_EQ(flushed, PrinterStatus{.error = true});
+  EXPECT_EQ(printer.end_job(), PrinterStatus{.error = true});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -155,8 +168,8 @@ TEST_F(PrinterTargetsTest, ASpoolersMessagesAreKeptForTheUser) {
   EXPECT_EQ(send_all(ports, 2, "label"), PrinterStatus{});
   EXPECT_EQ(ports.end_job(2), PrinterStatus{});
   LinuxPrinterPorts missing(signals, Settings{"|no-such-command"});
-  EXPECT_EQ(send_all(missing, 1, "label"), PrinterStatus{});
-  EXPECT_EQ(missing.end_job(1), PrinterStatus{.error = true});
+  send_all(missing, 1, "label");
+  missing.end_job(1);
   EXPECT_EQ(ports.spooler_messages(), "LPT2: request one\nLPT2: done\nLPT2: no line end\n");
   EXPECT_THAT(missing.spooler_messages(),
               ::testing::MatchesRegex("LPT1: sh: [0-9: ]*no-such-command: not found\n"));

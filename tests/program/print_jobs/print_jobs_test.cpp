@@ -1,0 +1,154 @@
+// The whole program on the in-memory host, its printer bytes cut into print
+// jobs: a job ends at the first wait for the user after a form feed, or at
+// the end of the run, and a job that fails is reported at the step that sent
+// its last byte.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <initializer_list>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "hex_bytes.h"
+#include "program_host.h"
+#include "screen_text.h"
+
+namespace cassette::testing {
+namespace {
+
+const Text job_prefix = hex_bytes("1B 43 0B");
+
+Text label_file(const std::vector<Text>& lines) {
+  Text bytes;
+  for (const Text& line : lines) {
+    bytes += line + "\r\n";
+  }
+  bytes += '\x1a';
+  bytes.resize((bytes.size() + 127) / 128 * 128, '\0');
+  return bytes;
+}
+
+// The keys that lead from the title screens to the menu, and one print
+// request of the label MIXTAPE from the menu.
+const Text to_menu = "b ";
+Text print_request(const Text& copies) {
+  return "2" + copies + "\rMIXTAPE\r";
+}
+
+// The program with its printer jobs, wired as the program's entry wires it.
+struct ProgramWithJobs {
+  ProgramWithJobs() {
+    program.drives.put_file("MIXTAPE.lbl",
+                            label_file({"MIXTAPE", " 1. Go ", "", "", "", "", "", "", "", "A"}));
+    // Each job's end is noted with what the screen showed then.
+    program.console.set_before_wait([this] {
+      const std::size_t jobs = program.printers.jobs(1).size();
+      program.channels.before_user_wait();
+      if (program.printers.jobs(1).size() != jobs) {
+        shown_at_job_end.push_back(row_text(program.host.display.shown(), 12));
+      }
+    });
+  }
+
+  // Each group of keys is typed a second after the one before it, once the
+  // program waits for it.
+  void run_keys(std::initializer_list<Text> groups) {
+    TimePoint when{};
+    for (const Text& keys : groups) {
+      program.keys().at(when).type(keys);
+      when += std::chrono::seconds(1);
+    }
+    program.run([this] { run_program(program.state); });
+  }
+
+  const std::vector<std::string>& jobs() const { return program.printers.jobs(1); }
+  const std::string& printed() const { return program.printers.received(1); }
+
+  // The report on the screen, address and all.
+  std::string report() const {
+    const std::string screen = screen_text(program.screen());
+    std::smatch found;
+    std::regex_search(screen, found, std::regex("[A-Za-z ]+ at address 1C3E:[0-9A-F]{4}"));
+    return found.str();
+  }
+
+  ProgramHost program;
+  std::vector<std::string> shown_at_job_end;
+};
+
+class PrintJobsTest : public ::testing::Test, protected ProgramWithJobs {};
+
+TEST_F(PrintJobsTest, EachPrintRequestIsOneJobEndedBeforeTheMenuWaits) {
+  run_keys({to_menu, print_request("2"), print_request("1"), "3"});
+  ASSERT_EQ(jobs().size(), 2u);
+  const std::string copy = printed().substr(job_prefix.size(), (jobs()[0].size() - 3) / 2);
+  EXPECT_EQ(jobs()[0], job_prefix + copy + copy);
+  EXPECT_EQ(jobs()[1], job_prefix + copy);
+  EXPECT_EQ(copy.back(), '\f');
+  // The menu is drawn, but still not on view while the job is printed.
+  const std::string please_wait = "                            PRINTING---PLEASE WAIT";
+  EXPECT_EQ(shown_at_job_end, std::vector<std::string>(2, please_wait));
+}
+
+TEST_F(PrintJobsTest, ThePrefixOfNoCopiesJoinsTheNextJob) {
+  run_keys({to_menu, print_request("0"), print_request("1"), "3"});
+  ASSERT_EQ(jobs().size(), 1u);
+  EXPECT_EQ(jobs()[0], printed());
+  EXPECT_EQ(jobs()[0].substr(0, 6), job_prefix + job_prefix);
+}
+
+TEST_F(PrintJobsTest, AJobStillOpenEndsWithTheRun) {
+  run_keys({to_menu, print_request("0"), "3"});
+  EXPECT_EQ(jobs(), std::vector<std::string>{job_prefix});
+  EXPECT_EQ(report(), "");
+}
+
+struct JobFault {
+  const char* name;
+  PrinterStatus flags;
+  const char* message;
+};
+
+class JobFaultTest : public PrintJobsTest, public ::testing::WithParamInterface<JobFault> {};
+
+// The address is that of the step that sent the form feed, the job's last
+// byte: the same as when that byte itself fails.
+TEST_P(JobFaultTest, IsReportedAtTheStepOfTheJobsLastByte) {
+  program.printers.fail_next_job(1, GetParam().flags);
+  run_keys({to_menu, print_request("1"), "3"});
+  const std::string at_job_end = report();
+  EXPECT_EQ(jobs().size(), 1u);
+
+  ProgramWithJobs at_last_byte;
+  at_last_byte.program.printers.fail_at(1, static_cast<int>(jobs()[0].size()) - 1,
+                                        GetParam().flags);
+  at_last_byte.run_keys({to_menu, print_request("1"), "3"});
+  EXPECT_EQ(at_job_end, at_last_byte.report());
+  EXPECT_EQ(at_job_end.substr(0, at_job_end.find(" at ")), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, JobFaultTest,
+                         ::testing::Values(JobFault{"Fault", {.error = true}, "Device Fault"},
+                                           JobFault{
+                                               "TimeOut", {.time_out = true}, "Device Timeout"}),
+                         [](const auto& info) { return info.param.name; });
+
+// A job ended by the run's end fails after the menu's last key: its address
+// is still that of the step that sent its last byte, the prefix's.
+TEST_F(PrintJobsTest, AJobFailingAtTheRunsEndIsReportedAtItsLastByte) {
+  program.printers.fail_next_job(1, {.error = true});
+  run_keys({to_menu, print_request("0"), "3"});
+  const std::string at_run_end = report();
+
+  ProgramWithJobs at_last_byte;
+  at_last_byte.program.printers.fail_at(1, 2, {.error = true});
+  at_last_byte.run_keys({to_menu, print_request("0")});
+  EXPECT_EQ(at_run_end, at_last_byte.report());
+  EXPECT_EQ(at_run_end.substr(0, 12), "Device Fault");
+}
+
+}  // namespace
+}  // namespace cassette::testing
