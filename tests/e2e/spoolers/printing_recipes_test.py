@@ -1,0 +1,88 @@
+"""The printing recipes of the README, each on the real program: a printer
+on the network on its raw port, one connection for each job, and the
+preview tool fed a capture file or a job of its own.
+
+Run as: printing_recipes_test.py PATH-OF-cassette-label
+"""
+
+import os
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+import unittest
+
+from spooler_session import captured_requests, label_ready, print_request, session
+
+PROGRAM = None
+
+
+class RawPortListener:
+    """A printer's raw port on 127.0.0.1: takes each connection's bytes up to
+    its end, then closes it, as a network printer does."""
+
+    def __init__(self):
+        self._socket = socket.create_server(("127.0.0.1", 0))
+        self.port = self._socket.getsockname()[1]
+        self.connections = []
+        self._thread = threading.Thread(target=self._serve, daemon=True)
+        self._thread.start()
+
+    def _serve(self):
+        while True:
+            try:
+                connection, _ = self._socket.accept()
+            except OSError:
+                return
+            with connection:
+                data = b""
+                while chunk := connection.recv(65536):
+                    data += chunk
+                self.connections.append(data)
+
+    def close(self):
+        self._socket.close()
+
+
+class PrintingRecipesTest(unittest.TestCase):
+    def test_a_network_printer_gets_one_connection_for_each_job(self):
+        expected = captured_requests(PROGRAM, [2, 1])
+        listener = RawPortListener()
+        self.addCleanup(listener.close)
+        with session(PROGRAM, f"|nc -N 127.0.0.1 {listener.port}") as tmux:
+            label_ready(tmux)
+            for count, copies in enumerate([2, 1], 1):
+                print_request(tmux, copies)
+                # The job's end waited for nc, which ends once the printer
+                # has closed the connection.
+                self.assertEqual(listener.connections, expected[:count])
+            tmux.send_keys("3")
+            self.assertEqual(tmux.wait_for_exit(), 0)
+
+    def test_the_preview_draws_a_capture_file_and_a_job_of_its_own(self):
+        preview = os.path.join(os.path.dirname(PROGRAM), "cassette-label-preview")
+        with session(PROGRAM, f"|'{preview}' -o job.pdf") as tmux:
+            label_ready(tmux)
+            print_request(tmux, 3)
+            tmux.send_keys("3")
+            self.assertEqual(tmux.wait_for_exit(), 0)
+            self.assertEqual(pdf_pages(os.path.join(tmux.workdir, "job.pdf")), 3)
+        capture = captured_requests(PROGRAM, [2])[0]
+        with tempfile.TemporaryDirectory() as directory:
+            path = os.path.join(directory, "lpt1.prn")
+            with open(path, "wb") as f:
+                f.write(capture)
+            drawing = os.path.join(directory, "labels.pdf")
+            subprocess.run([preview, path, "-o", drawing], check=True)
+            self.assertEqual(pdf_pages(drawing), 2)
+
+
+def pdf_pages(path):
+    info = subprocess.run(["pdfinfo", path], capture_output=True, text=True, check=True).stdout
+    return int(next(line.split()[1] for line in info.splitlines() if line.startswith("Pages:")))
+
+
+if __name__ == "__main__":
+    PROGRAM = sys.argv.pop(1)
+    unittest.main()
