@@ -140,7 +140,10 @@ void Printers::hand_over(int port, std::uint8_t byte, StepSite step) {
   state.job_open = true;
   state.form_fed = state.form_fed || byte == form_feed;
   state.last_step = step;
-  raise_first(failure_of(port, ports_.send(port, byte)));
+  const PrinterStatus status = ports_.send(port, byte);
+  if (status != PrinterStatus{}) [[unlikely]] {
+    raise_first(failure_of(port, status));
+  }
 }
 
 }  // namespace cassette
