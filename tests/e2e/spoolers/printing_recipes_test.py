@@ -8,14 +8,11 @@ Run as: printing_recipes_test.py PATH-OF-cassette-label
 import os
 import socket
 import subprocess
-import sys
 import tempfile
 import threading
-import unittest
 
-from spooler_session import captured_requests, label_ready, print_request, session
-
-PROGRAM = None
+from e2e_runner import golden, main
+from spooler_test import SpoolerTest, print_request, request
 
 
 class RawPortListener:
@@ -45,37 +42,33 @@ class RawPortListener:
         self._socket.close()
 
 
-class PrintingRecipesTest(unittest.TestCase):
+class PrintingRecipesTest(SpoolerTest):
     def test_a_network_printer_gets_one_connection_for_each_job(self):
-        expected = captured_requests(PROGRAM, [2, 1])
         listener = RawPortListener()
         self.addCleanup(listener.close)
-        with session(PROGRAM, f"|nc -N 127.0.0.1 {listener.port}") as tmux:
-            label_ready(tmux)
-            for count, copies in enumerate([2, 1], 1):
-                print_request(tmux, copies)
-                # The job's end waited for nc, which ends once the printer
-                # has closed the connection.
-                self.assertEqual(listener.connections, expected[:count])
-            tmux.send_keys("3")
-            self.assertEqual(tmux.wait_for_exit(), 0)
+        tmux = self.start_spooled(f"|nc -N 127.0.0.1 {listener.port}")
+        for count, copies in enumerate([2, 1], 1):
+            print_request(tmux, copies)
+            # The job's end waited for nc, which ends once the printer has
+            # closed the connection.
+            self.assertEqual(listener.connections, [request(2), request(1)][:count])
+        tmux.send_keys("3")
+        self.assertEqual(tmux.wait_for_exit(), 0)
 
     def test_the_preview_draws_a_capture_file_and_a_job_of_its_own(self):
-        preview = os.path.join(os.path.dirname(PROGRAM), "cassette-label-preview")
-        with session(PROGRAM, f"|'{preview}' -o job.pdf") as tmux:
-            label_ready(tmux)
-            print_request(tmux, 3)
-            tmux.send_keys("3")
-            self.assertEqual(tmux.wait_for_exit(), 0)
-            self.assertEqual(pdf_pages(os.path.join(tmux.workdir, "job.pdf")), 3)
-        capture = captured_requests(PROGRAM, [2])[0]
+        preview = os.path.join(os.path.dirname(self.program), "cassette-label-preview")
+        tmux = self.start_spooled(f"|'{preview}' -o job.pdf")
+        print_request(tmux, 3)
+        tmux.send_keys("3")
+        self.assertEqual(tmux.wait_for_exit(), 0)
+        self.assertEqual(pdf_pages(os.path.join(tmux.workdir, "job.pdf")), 3)
         with tempfile.TemporaryDirectory() as directory:
-            path = os.path.join(directory, "lpt1.prn")
-            with open(path, "wb") as f:
-                f.write(capture)
+            capture = os.path.join(directory, "lpt1.prn")
+            with open(capture, "wb") as f:
+                f.write(golden("mixtape.prn"))
             drawing = os.path.join(directory, "labels.pdf")
-            subprocess.run([preview, path, "-o", drawing], check=True)
-            self.assertEqual(pdf_pages(drawing), 2)
+            subprocess.run([preview, capture, "-o", drawing], check=True)
+            self.assertEqual(pdf_pages(drawing), 1)
 
 
 def pdf_pages(path):
@@ -84,5 +77,4 @@ def pdf_pages(path):
 
 
 if __name__ == "__main__":
-    PROGRAM = sys.argv.pop(1)
-    unittest.main()
+    main()

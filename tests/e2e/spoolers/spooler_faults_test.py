@@ -8,55 +8,48 @@ Run as: spooler_faults_test.py PATH-OF-cassette-label
 
 import os
 import signal
-import sys
 import time
-import unittest
 
+from e2e_runner import main
 from label_dialogue import MENU, answer, print_label, wait_for_report
-from spooler_session import captured_requests, label_ready, print_request, session, stderr_of
-
-PROGRAM = None
+from spooler_test import SpoolerTest, print_request, request
 
 
-class SpoolerFaultsTest(unittest.TestCase):
+def shows(rows, text):
+    return any(text in row for row in rows)
+
+
+class SpoolerFaultsTest(SpoolerTest):
     def test_a_missing_spooler_fails_before_the_menu_and_says_why_afterwards(self):
-        with session(PROGRAM, "|no-such-command") as tmux:
-            label_ready(tmux)
-            tmux.send_keys("2")
-            answer(tmux, "ENTER NUMBER OF LABELS", "1")
-            # Seen at the flush after the prefix or, at the latest, after the
-            # copies.
-            rows = tmux.wait_for(lambda rows: any("ENTER THE FILENAME" in row for row in rows)
-                                 or any("Device Fault" in row for row in rows))
-            if not any("Device Fault" in row for row in rows):
-                answer(tmux, "ENTER THE FILENAME", "MIXTAPE")
-            rows = wait_for_report(tmux, "Device Fault")
-            self.assertFalse(any(MENU in row for row in rows))
-            self.assertEqual(tmux.wait_for_exit(), 0)
-            self.assertRegex(stderr_of(tmux), r"(?m)^LPT1: sh: .*no-such-command: not found$")
+        tmux = self.start_spooled("|no-such-command")
+        tmux.send_keys("2")
+        answer(tmux, "ENTER NUMBER OF LABELS", "1")
+        # Seen at the flush after the prefix or, at the latest, after the
+        # copies.
+        rows = tmux.wait_for(lambda rows: shows(rows, "ENTER THE FILENAME")
+                             or shows(rows, "Device Fault"))
+        if not shows(rows, "Device Fault"):
+            answer(tmux, "ENTER THE FILENAME", "MIXTAPE")
+        rows = wait_for_report(tmux, "Device Fault")
+        self.assertFalse(shows(rows, MENU))
+        self.assertEqual(tmux.wait_for_exit(), 0)
+        self.assertRegex(self.stderr_of(tmux), r"(?m)^LPT1: sh: .*no-such-command: not found$")
 
     def test_a_spooler_that_exits_with_one_after_reading_everything_is_a_device_fault(self):
-        with session(PROGRAM, "|cat > /dev/null; exit 1") as tmux:
-            label_ready(tmux)
-            print_label(tmux, "MIXTAPE", 1)
-            wait_for_report(tmux, "Device Fault")
-            self.assertEqual(tmux.wait_for_exit(), 0)
+        tmux = self.start_spooled("|cat > /dev/null; exit 1")
+        print_label(tmux, "MIXTAPE", 1)
+        wait_for_report(tmux, "Device Fault")
+        self.assertEqual(tmux.wait_for_exit(), 0)
 
     def test_each_print_request_starts_the_command_once(self):
-        first, second = captured_requests(PROGRAM, [1, 2])
-        with session(PROGRAM, "|echo started >> starts; cat >> jobs.prn") as tmux:
-            label_ready(tmux)
-            starts = os.path.join(tmux.workdir, "starts")
-            jobs = os.path.join(tmux.workdir, "jobs.prn")
-            self.assertFalse(os.path.exists(starts))
-            for count, expected in [(1, first), (2, first + second)]:
-                print_request(tmux, count)
-                with open(starts) as f:
-                    self.assertEqual(f.read(), "started\n" * count)
-                with open(jobs, "rb") as f:
-                    self.assertEqual(f.read(), expected)
-            tmux.send_keys("3")
-            self.assertEqual(tmux.wait_for_exit(), 0)
+        tmux = self.start_spooled("|echo started >> starts; cat >> jobs.prn")
+        self.assertFalse(os.path.exists(os.path.join(tmux.workdir, "starts")))
+        for count, expected in [(1, request(1)), (2, request(1) + request(2))]:
+            print_request(tmux, count)
+            self.assertEqual(self.read_file(tmux, "starts"), b"started\n" * count)
+            self.assertEqual(self.read_file(tmux, "jobs.prn"), expected)
+        tmux.send_keys("3")
+        self.assertEqual(tmux.wait_for_exit(), 0)
 
     def test_an_end_request_ends_a_wait_for_a_printer_within_a_second(self):
         waits = [
@@ -66,13 +59,13 @@ class SpoolerFaultsTest(unittest.TestCase):
         ]
         for what, port, copies in waits:
             for signum in (signal.SIGTERM, signal.SIGHUP):
-                with self.subTest(what, signal=signum.name), session(PROGRAM, port) as tmux:
+                with self.subTest(what, signal=signum.name):
+                    tmux = self.start_spooled(port)
                     fifo = os.path.join(tmux.workdir, "fifo")
                     os.mkfifo(fifo)
                     # A reader that never reads, so that writes find no room.
                     reader = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
                     self.addCleanup(os.close, reader)
-                    label_ready(tmux)
                     tmux.send_keys("2")
                     answer(tmux, "ENTER NUMBER OF LABELS", str(copies))
                     answer(tmux, "ENTER THE FILENAME", "MIXTAPE")
@@ -87,5 +80,4 @@ class SpoolerFaultsTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM = sys.argv.pop(1)
-    unittest.main()
+    main()
