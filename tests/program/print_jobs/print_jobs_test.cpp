@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "golden_files.h"
 #include "hex_bytes.h"
 #include "program_host.h"
 #include "screen_text.h"
@@ -21,13 +22,15 @@ namespace {
 
 const Text job_prefix = hex_bytes("1B 43 0B");
 
-Text label_file(const std::vector<Text>& lines) {
-  Text bytes;
-  for (const Text& line : lines) {
-    bytes += line + "\r\n";
+// One print request of one copy of the MIXTAPE label: the prefix, the copy.
+const Text one_copy_request = golden_file("mixtape.prn");
+const Text copy = one_copy_request.substr(job_prefix.size());
+
+Text request(int copies) {
+  Text bytes = job_prefix;
+  for (int i = 0; i < copies; ++i) {
+    bytes += copy;
   }
-  bytes += '\x1a';
-  bytes.resize((bytes.size() + 127) / 128 * 128, '\0');
   return bytes;
 }
 
@@ -41,8 +44,7 @@ Text print_request(const Text& copies) {
 // The program with its printer jobs, wired as the program's entry wires it.
 struct ProgramWithJobs {
   ProgramWithJobs() {
-    program.drives.put_file("MIXTAPE.lbl",
-                            label_file({"MIXTAPE", " 1. Go ", "", "", "", "", "", "", "", "A"}));
+    program.drives.put_file("MIXTAPE.lbl", golden_file("mixtape.lbl"));
     // Each job's end is noted with what the screen showed then.
     program.console.set_before_wait([this] {
       const std::size_t jobs = program.printers.jobs(1).size();
@@ -65,7 +67,6 @@ struct ProgramWithJobs {
   }
 
   const std::vector<std::string>& jobs() const { return program.printers.jobs(1); }
-  const std::string& printed() const { return program.printers.received(1); }
 
   // The report on the screen, address and all.
   std::string report() const {
@@ -83,11 +84,7 @@ class PrintJobsTest : public ::testing::Test, protected ProgramWithJobs {};
 
 TEST_F(PrintJobsTest, EachPrintRequestIsOneJobEndedBeforeTheMenuWaits) {
   run_keys({to_menu, print_request("2"), print_request("1"), "3"});
-  ASSERT_EQ(jobs().size(), 2u);
-  const std::string copy = printed().substr(job_prefix.size(), (jobs()[0].size() - 3) / 2);
-  EXPECT_EQ(jobs()[0], job_prefix + copy + copy);
-  EXPECT_EQ(jobs()[1], job_prefix + copy);
-  EXPECT_EQ(copy.back(), '\f');
+  EXPECT_EQ(jobs(), (std::vector<std::string>{request(2), request(1)}));
   // The menu is drawn, but still not on view while the job is printed.
   const std::string please_wait = "                            PRINTING---PLEASE WAIT";
   EXPECT_EQ(shown_at_job_end, std::vector<std::string>(2, please_wait));
@@ -95,9 +92,7 @@ TEST_F(PrintJobsTest, EachPrintRequestIsOneJobEndedBeforeTheMenuWaits) {
 
 TEST_F(PrintJobsTest, ThePrefixOfNoCopiesJoinsTheNextJob) {
   run_keys({to_menu, print_request("0"), print_request("1"), "3"});
-  ASSERT_EQ(jobs().size(), 1u);
-  EXPECT_EQ(jobs()[0], printed());
-  EXPECT_EQ(jobs()[0].substr(0, 6), job_prefix + job_prefix);
+  EXPECT_EQ(jobs(), std::vector<std::string>{job_prefix + request(1)});
 }
 
 TEST_F(PrintJobsTest, AJobStillOpenEndsWithTheRun) {
