@@ -7,10 +7,10 @@
 namespace cassette::preview {
 namespace {
 
-constexpr double kMillimetresPerInch = 25.4;
-constexpr double kMinLabelSide = 0.25;
-constexpr double kMaxLabelWidth = 9;
-constexpr double kMaxLabelHeight = 22;
+constexpr double millimetres_per_inch = 25.4;
+constexpr double min_label_side = 0.25;
+constexpr double max_label_width = 9;
+constexpr double max_label_height = 22;
 
 template <typename Number>
 std::optional<Number> parse_number(std::string_view text) {
@@ -27,7 +27,7 @@ std::optional<LabelSize> parse_label_size(std::string_view text) {
   double scale = 1;
   if (text.ends_with("mm")) {
     text.remove_suffix(2);
-    scale = 1 / kMillimetresPerInch;
+    scale = 1 / millimetres_per_inch;
   } else if (text.ends_with("in")) {
     text.remove_suffix(2);
   }
@@ -41,8 +41,8 @@ std::optional<LabelSize> parse_label_size(std::string_view text) {
     return std::nullopt;
   }
   const LabelSize size{*width * scale, *height * scale};
-  if (size.width < kMinLabelSide || size.width > kMaxLabelWidth || size.height < kMinLabelSide ||
-      size.height > kMaxLabelHeight) {
+  if (size.width < min_label_side || size.width > max_label_width || size.height < min_label_side ||
+      size.height > max_label_height) {
     return std::nullopt;
   }
   return size;
@@ -148,7 +148,7 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
       options.pages = *pages;
     } else if (option == "-r" || option == "--dpi") {
       const auto dots = parse_number<int>(value);
-      if (!dots || *dots < kMinDotsPerInch || *dots > kMaxDotsPerInch) {
+      if (!dots || *dots < min_dots_per_inch || *dots > max_dots_per_inch) {
         bad_value(option, value, "a resolution from 50 to 1200 dots per inch");
       }
       options.dots_per_inch = *dots;

@@ -12,16 +12,16 @@
 
 namespace cassette::preview {
 
-inline constexpr int kDefaultDotsPerInch = 300;
-inline constexpr int kMinDotsPerInch = 50;
-inline constexpr int kMaxDotsPerInch = 1200;
+inline constexpr int default_dots_per_inch = 300;
+inline constexpr int min_dots_per_inch = 50;
+inline constexpr int max_dots_per_inch = 1200;
 
 struct Options {
   std::string input;  // empty: standard input
   std::string output;
   OutputFormat format = OutputFormat::pdf;
   PageRange pages;
-  int dots_per_inch = kDefaultDotsPerInch;
+  int dots_per_inch = default_dots_per_inch;
   SheetSettings sheet;
 };
 

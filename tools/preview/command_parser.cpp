@@ -3,9 +3,9 @@
 namespace cassette::preview {
 namespace {
 
-constexpr std::size_t kMaxVerticalStops = 16;
-constexpr std::size_t kMaxHorizontalStops = 32;
-constexpr std::size_t kDownloadBytesPerCharacter = 12;  // attribute byte and 11 columns
+constexpr std::size_t max_vertical_stops = 16;
+constexpr std::size_t max_horizontal_stops = 32;
+constexpr std::size_t download_bytes_per_character = 12;  // attribute byte and 11 columns
 
 // Parameter bytes of the escape commands whose count never varies. A command byte the printer
 // does not know takes none: ESC and that byte are dropped, and what follows prints.
@@ -92,7 +92,7 @@ std::size_t parameter_count(std::uint8_t command, std::span<const std::uint8_t> 
     case '&':  // download characters n to m: NUL n m, then 12 bytes each
       return header[2] < header[1]
                  ? 3
-                 : 3 + (header[2] - header[1] + std::size_t{1}) * kDownloadBytesPerCharacter;
+                 : 3 + (header[2] - header[1] + std::size_t{1}) * download_bytes_per_character;
     default:
       return static_cast<std::size_t>(fixed_parameter_count(command));
   }
@@ -128,11 +128,11 @@ Command read_escape(std::span<const std::uint8_t> stream) {
   const std::span<const std::uint8_t> rest = stream.subspan(2);
   if (command == 'B' || command == 'D') {
     return read_stop_list(command, stream, 2,
-                          command == 'B' ? kMaxVerticalStops : kMaxHorizontalStops);
+                          command == 'B' ? max_vertical_stops : max_horizontal_stops);
   }
   if (command == 'b') {  // a vertical tab channel, then its stops
     return stream.size() < 3 ? truncated(command, stream)
-                             : read_stop_list(command, stream, 3, kMaxVerticalStops);
+                             : read_stop_list(command, stream, 3, max_vertical_stops);
   }
   const std::size_t header = header_length(command);
   if (rest.size() < header) {
@@ -150,7 +150,7 @@ Command read_escape(std::span<const std::uint8_t> stream) {
 Command read_command(std::span<const std::uint8_t> stream) {
   const std::uint8_t byte = stream[0];
   const auto code = static_cast<std::uint8_t>(byte >= 0x80 && byte < 0xA0 ? byte - 0x80 : byte);
-  if (code == kEscape) {
+  if (code == escape_byte) {
     return read_escape(stream);
   }
   return Command{code, false, {}, 1, false};

@@ -8,7 +8,7 @@
 
 namespace cassette::preview {
 
-inline constexpr std::uint8_t kEscape = 0x1B;
+inline constexpr std::uint8_t escape_byte = 0x1B;
 
 struct Command {
   // The byte itself, or for an escape sequence the command byte after ESC. The printer reads

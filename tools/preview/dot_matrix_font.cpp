@@ -5,13 +5,13 @@
 namespace cassette::preview {
 namespace {
 
-constexpr char kFirst = 0x20;
-constexpr char kLast = 0x7E;
-constexpr std::size_t kCharacters = kLast - kFirst + 1;
+constexpr char first_code = 0x20;
+constexpr char last_code = 0x7E;
+constexpr std::size_t characters = last_code - first_code + 1;
 
 // The characters drawn side by side, twelve to a bank, in code order: "#" is a dot.
 // clang-format off
-constexpr std::string_view kBanks[][kGlyphRows] = {
+constexpr std::string_view banks[][glyph_rows] = {
     // space   !     "     #     $     %     &     '     (     )     *     +
     {"..... ..#.. .#.#. .#.#. ..#.. ##... .##.. ..#.. ...#. .#... ..... .....",
      "..... ..#.. .#.#. .#.#. .#### ##..# #..#. ..#.. ..#.. ..#.. ..#.. ..#..",
@@ -96,18 +96,18 @@ constexpr std::string_view kBanks[][kGlyphRows] = {
 // clang-format on
 
 // Read at compile time: a bank that is not well formed does not compile.
-consteval std::array<Glyph, kCharacters> read_banks() {
-  std::array<Glyph, kCharacters> glyphs{};
+consteval std::array<Glyph, characters> read_banks() {
+  std::array<Glyph, characters> glyphs{};
   std::size_t next = 0;
-  for (const auto& bank : kBanks) {
-    const std::size_t count = (bank[0].size() + 1) / (kGlyphColumns + 1);
-    for (int row = 0; row < kGlyphRows; ++row) {
-      if (bank[row].size() != count * (kGlyphColumns + 1) - 1 || next + count > kCharacters) {
+  for (const auto& bank : banks) {
+    const std::size_t count = (bank[0].size() + 1) / (glyph_columns + 1);
+    for (int row = 0; row < glyph_rows; ++row) {
+      if (bank[row].size() != count * (glyph_columns + 1) - 1 || next + count > characters) {
         throw "a bank row of the wrong length";
       }
       for (std::size_t character = 0; character < count; ++character) {
-        for (int column = 0; column < kGlyphColumns; ++column) {
-          const char dot = bank[row][character * (kGlyphColumns + 1) + column];
+        for (int column = 0; column < glyph_columns; ++column) {
+          const char dot = bank[row][character * (glyph_columns + 1) + column];
           if (dot == '#') {
             glyphs[next + character][row] |= static_cast<std::uint8_t>(0x10 >> column);
           } else if (dot != '.') {
@@ -118,22 +118,22 @@ consteval std::array<Glyph, kCharacters> read_banks() {
     }
     next += count;
   }
-  if (next != kCharacters) {
+  if (next != characters) {
     throw "the banks must hold every character from 20 to 7E";
   }
   return glyphs;
 }
 
-constexpr std::array<Glyph, kCharacters> kGlyphs = read_banks();
-constexpr Glyph kNoDots{};
+constexpr std::array<Glyph, characters> glyph_table = read_banks();
+constexpr Glyph no_dots{};
 
 }  // namespace
 
 const Glyph& glyph(char character) {
-  if (character < kFirst || character > kLast) {
-    return kNoDots;
+  if (character < first_code || character > last_code) {
+    return no_dots;
   }
-  return kGlyphs[static_cast<std::size_t>(character - kFirst)];
+  return glyph_table[static_cast<std::size_t>(character - first_code)];
 }
 
 }  // namespace cassette::preview

@@ -8,11 +8,11 @@
 
 namespace cassette::preview {
 
-inline constexpr int kGlyphColumns = 5;
-inline constexpr int kGlyphRows = 9;
+inline constexpr int glyph_columns = 5;
+inline constexpr int glyph_rows = 9;
 
 // One byte a pin row, top row first; bit 4 is the leftmost column.
-using Glyph = std::array<std::uint8_t, kGlyphRows>;
+using Glyph = std::array<std::uint8_t, glyph_rows>;
 
 // The dots of a character; a code outside 20 to 7E has none.
 const Glyph& glyph(char character);

@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const cassette::preview::PageModel model = cassette::preview::interpret(std::span(data, size));
-  if (model.pages.size() > cassette::preview::kMaxPages) {
+  if (model.pages.size() > cassette::preview::max_pages) {
     std::abort();
   }
   return 0;

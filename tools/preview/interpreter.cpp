@@ -12,25 +12,25 @@
 namespace cassette::preview {
 namespace {
 
-constexpr std::uint8_t kBackspace = 0x08;
-constexpr std::uint8_t kTab = 0x09;
-constexpr std::uint8_t kLineFeed = 0x0A;
-constexpr std::uint8_t kVerticalTab = 0x0B;
-constexpr std::uint8_t kFormFeed = 0x0C;
-constexpr std::uint8_t kCarriageReturn = 0x0D;
-constexpr std::uint8_t kShiftOut = 0x0E;  // expanded for the rest of the line
-constexpr std::uint8_t kShiftIn = 0x0F;   // condensed on
-constexpr std::uint8_t kDc2 = 0x12;       // condensed off
-constexpr std::uint8_t kDc4 = 0x14;       // expanded line off
-constexpr std::uint8_t kFirstPrintable = 0x20;
-constexpr std::uint8_t kDelete = 0x7F;
-constexpr std::uint8_t kFirstItalic = 0xA0;  // A0 to FE print 20 to 7E in italics
+constexpr std::uint8_t backspace_code = 0x08;
+constexpr std::uint8_t tab_code = 0x09;
+constexpr std::uint8_t line_feed_code = 0x0A;
+constexpr std::uint8_t vertical_tab_code = 0x0B;
+constexpr std::uint8_t form_feed_code = 0x0C;
+constexpr std::uint8_t carriage_return_code = 0x0D;
+constexpr std::uint8_t shift_out_code = 0x0E;  // expanded for the rest of the line
+constexpr std::uint8_t shift_in_code = 0x0F;   // condensed on
+constexpr std::uint8_t dc2_code = 0x12;        // condensed off
+constexpr std::uint8_t dc4_code = 0x14;        // expanded line off
+constexpr std::uint8_t first_printable = 0x20;
+constexpr std::uint8_t delete_code = 0x7F;
+constexpr std::uint8_t first_italic = 0xA0;  // A0 to FE print 20 to 7E in italics
 
-constexpr int kSixthInch = kVerticalUnitsPerInch / 6;
-constexpr int kDefaultFormLength = 66 * kSixthInch;  // 11 inches
-constexpr int kMaxFormLines = 127;
-constexpr int kMaxFormInches = 22;
-constexpr int kDefaultTabSpacing = 8 * kHorizontalUnitsPerInch / 10;  // every 8 pica columns
+constexpr int sixth_inch = vertical_units_per_inch / 6;
+constexpr int default_form_length = 66 * sixth_inch;  // 11 inches
+constexpr int max_form_lines = 127;
+constexpr int max_form_inches = 22;
+constexpr int default_tab_spacing = 8 * horizontal_units_per_inch / 10;  // every 8 pica columns
 
 // On-off parameters: 0 and 48 ("0") switch off, 1 and 49 ("1") on; for any other value the
 // lowest bit decides.
@@ -67,16 +67,16 @@ Style printed_style(const Modes& modes, bool italic_code) {
 
 // ESC * m: the density of each mode m, in columns an inch.
 std::optional<int> bit_image_density(std::uint8_t mode) {
-  constexpr std::array<int, 7> kDensities = {60, 120, 120, 240, 80, 72, 90};
-  if (mode >= kDensities.size()) {
+  constexpr std::array<int, 7> densities = {60, 120, 120, 240, 80, 72, 90};
+  if (mode >= densities.size()) {
     return std::nullopt;
   }
-  return kDensities[mode];
+  return densities[mode];
 }
 
 std::vector<int> default_tab_stops() {
   std::vector<int> stops;
-  for (int stop = kDefaultTabSpacing; stop < kLineLength; stop += kDefaultTabSpacing) {
+  for (int stop = default_tab_spacing; stop < line_length; stop += default_tab_spacing) {
     stops.push_back(stop);
   }
   return stops;
@@ -110,40 +110,40 @@ class Printer {
 
   void control_or_character(std::uint8_t code) {
     switch (code) {
-      case kBackspace:
+      case backspace_code:
         x_ = std::max(left_margin_, x_ - character_width_now());
         break;
-      case kTab:
+      case tab_code:
         horizontal_tab();
         break;
-      case kLineFeed:
+      case line_feed_code:
         line_end();
         break;
-      case kVerticalTab:
+      case vertical_tab_code:
         vertical_tab();
         break;
-      case kFormFeed:
+      case form_feed_code:
         new_line();
         next_form();
         break;
-      case kCarriageReturn:
+      case carriage_return_code:
         x_ = left_margin_;
         break;
-      case kShiftOut:
+      case shift_out_code:
         modes_.expanded_line = true;
         break;
-      case kShiftIn:
+      case shift_in_code:
         modes_.condensed = true;
         break;
-      case kDc2:
+      case dc2_code:
         modes_.condensed = false;
         break;
-      case kDc4:
+      case dc4_code:
         modes_.expanded_line = false;
         break;
       default:
         // The other control codes (bell, select, deselect, cancel) put nothing on paper.
-        if (code >= kFirstPrintable) {
+        if (code >= first_printable) {
           print(code);
         }
         break;
@@ -153,19 +153,19 @@ class Printer {
   void escape(std::uint8_t command, std::span<const std::uint8_t> parameters) {
     switch (command) {
       case '0':
-        line_spacing_ = kVerticalUnitsPerInch / 8;
+        line_spacing_ = vertical_units_per_inch / 8;
         break;
       case '1':
-        line_spacing_ = 7 * kVerticalUnitsPerInch / 72;
+        line_spacing_ = 7 * vertical_units_per_inch / 72;
         break;
       case '2':
-        line_spacing_ = kSixthInch;
+        line_spacing_ = sixth_inch;
         break;
       case '3':
         line_spacing_ = parameters[0];
         break;
       case 'A':
-        line_spacing_ = parameters[0] * kVerticalUnitsPerInch / 72;
+        line_spacing_ = parameters[0] * vertical_units_per_inch / 72;
         break;
       case 'J':
         feed(parameters[0]);
@@ -221,8 +221,8 @@ class Printer {
       case 'W':
         modes_.expanded = switched_on(parameters[0]);
         break;
-      case kShiftOut:
-      case kShiftIn:
+      case shift_out_code:
+      case shift_in_code:
         control_or_character(command);
         break;
       case '!':
@@ -258,10 +258,10 @@ class Printer {
   }
 
   void print(std::uint8_t code) {
-    if ((code & 0x7F) == kDelete) {
+    if ((code & 0x7F) == delete_code) {
       return;
     }
-    const bool italic_code = code >= kFirstItalic;
+    const bool italic_code = code >= first_italic;
     const auto character = static_cast<char>(code & 0x7F);
     Style style = printed_style(modes_, italic_code);
     if (x_ + character_width(style) > right_margin_ && x_ > left_margin_) {
@@ -299,7 +299,7 @@ class Printer {
 
   void bit_image(int columns_per_inch, std::size_t bytes_per_column,
                  std::span<const std::uint8_t> data) {
-    const int width = kHorizontalUnitsPerInch / columns_per_inch;
+    const int width = horizontal_units_per_inch / columns_per_inch;
     for (std::size_t i = 0; i + bytes_per_column <= data.size(); i += bytes_per_column) {
       if (x_ + width > right_margin_) {
         return;  // columns beyond the end of the line are lost
@@ -370,7 +370,7 @@ class Printer {
   }
 
   bool add_page(Page page) {
-    if (model_.pages.size() >= kMaxPages) {
+    if (model_.pages.size() >= max_pages) {
       model_.cut_short = true;
       return false;
     }
@@ -381,10 +381,10 @@ class Printer {
   void set_form_length(std::span<const std::uint8_t> parameters) {
     int length = 0;
     if (parameters[0] == 0) {
-      if (parameters[1] >= 1 && parameters[1] <= kMaxFormInches) {
-        length = parameters[1] * kVerticalUnitsPerInch;
+      if (parameters[1] >= 1 && parameters[1] <= max_form_inches) {
+        length = parameters[1] * vertical_units_per_inch;
       }
-    } else if (parameters[0] <= kMaxFormLines) {
+    } else if (parameters[0] <= max_form_lines) {
       length = parameters[0] * line_spacing_;
     }
     if (length > 0) {
@@ -436,7 +436,7 @@ class Printer {
   }
 
   void set_right_margin(int position) {
-    if (position > left_margin_ && position <= kLineLength) {
+    if (position > left_margin_ && position <= line_length) {
       right_margin_ = position;
     }
   }
@@ -453,23 +453,23 @@ class Printer {
 
   void reset() {
     modes_ = Modes{};
-    line_spacing_ = kSixthInch;
+    line_spacing_ = sixth_inch;
     left_margin_ = 0;
-    right_margin_ = kLineLength;
+    right_margin_ = line_length;
     tab_stops_ = default_tab_stops();
     vertical_stops_.clear();
-    start_form_at_head(kDefaultFormLength);
+    start_form_at_head(default_form_length);
   }
 
   PageModel& model_;
   Modes modes_;
   int x_ = 0;  // horizontal units from the first print position
   int y_ = 0;  // vertical units from the top of the current form
-  int line_spacing_ = kSixthInch;
-  int form_length_ = kDefaultFormLength;
+  int line_spacing_ = sixth_inch;
+  int form_length_ = default_form_length;
   int skip_margin_ = 0;  // bottom margin skipped by ESC N; 0 for none
   int left_margin_ = 0;
-  int right_margin_ = kLineLength;
+  int right_margin_ = line_length;
   std::vector<int> tab_stops_ = default_tab_stops();
   std::vector<int> vertical_stops_;
 };

@@ -11,7 +11,7 @@ namespace cassette::preview {
 
 // A stream may feed forms faster than it prints (tiny forms, long feeds); beyond this many
 // pages the model stops and says so, so that no input can exhaust memory.
-inline constexpr std::size_t kMaxPages = 100000;
+inline constexpr std::size_t max_pages = 100000;
 
 // Every form the stream fed or printed on, in order; a last form left untouched (after the
 // closing form feed) is not a page. Any byte stream is accepted.

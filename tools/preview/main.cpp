@@ -15,9 +15,9 @@ namespace {
 
 using namespace cassette::preview;
 
-constexpr int kDrawn = 0;
-constexpr int kFailed = 1;
-constexpr int kUsage = 2;
+constexpr int exit_drawn = 0;
+constexpr int exit_failed = 1;
+constexpr int exit_usage = 2;
 
 void report(std::string_view message) {
   std::cerr << "cassette-label-preview: " << message << '\n';
@@ -33,7 +33,7 @@ int preview(const Options& options) {
     throw PreviewError("nothing is printed by " + source + ": there is no page to draw");
   }
   if (model.cut_short) {
-    report("warning: " + source + " feeds more than " + std::to_string(kMaxPages) +
+    report("warning: " + source + " feeds more than " + std::to_string(max_pages) +
            " forms; only those are drawn");
   }
   const PageSelection pages = select_pages(options.pages, model.pages.size());
@@ -45,7 +45,7 @@ int preview(const Options& options) {
   write_preview(
       options.output, options.format,
       PreviewRequest{model, pages.first, pages.last, options.sheet, options.dots_per_inch});
-  return kDrawn;
+  return exit_drawn;
 }
 
 }  // namespace
@@ -57,21 +57,21 @@ int main(int argc, char** argv) {
     switch (command_line.request) {
       case Request::help:
         std::cout << help_text();
-        return kDrawn;
+        return exit_drawn;
       case Request::version:
         std::cout << version_text();
-        return kDrawn;
+        return exit_drawn;
       case Request::preview:
         return preview(command_line.options);
     }
   } catch (const UsageError& error) {
     report(error.what());
     std::cerr << "Try 'cassette-label-preview --help'.\n";
-    return kUsage;
+    return exit_usage;
   } catch (const PreviewError& error) {
     report(error.what());
   } catch (const std::bad_alloc&) {
     report("out of memory");
   }
-  return kFailed;
+  return exit_failed;
 }

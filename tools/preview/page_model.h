@@ -12,11 +12,11 @@ namespace cassette::preview {
 // Positions are whole numbers of these units, so that no rounding creeps into a line: every
 // pitch and bit-image density of the printer is a whole number of 1/7920 inch, every line
 // spacing a whole number of 1/216 inch.
-inline constexpr int kHorizontalUnitsPerInch = 7920;
-inline constexpr int kVerticalUnitsPerInch = 216;
+inline constexpr int horizontal_units_per_inch = 7920;
+inline constexpr int vertical_units_per_inch = 216;
 
 // The print line is 8 inches long: 80 characters of pica, 132 of condensed.
-inline constexpr int kLineLength = 8 * kHorizontalUnitsPerInch;
+inline constexpr int line_length = 8 * horizontal_units_per_inch;
 
 enum class Pitch { pica, condensed };
 enum class Script { none, superscript, subscript };

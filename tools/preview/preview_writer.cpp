@@ -18,9 +18,9 @@
 namespace cassette::preview {
 namespace {
 
-constexpr double kPointsPerInch = 72;
-constexpr double kMaxImageSide = 32767;      // the most cairo draws on
-constexpr double kMaxImagePixels = 1 << 26;  // 256 MiB of image
+constexpr double points_per_inch = 72;
+constexpr double max_image_side = 32767;      // the most cairo draws on
+constexpr double max_image_pixels = 1 << 26;  // 256 MiB of image
 
 struct SurfaceDeleter {
   void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
@@ -98,9 +98,9 @@ void draw_strip(cairo_t* cairo, const PreviewRequest& request) {
 }
 
 void write_pdf(AtomicFile& file, const PreviewRequest& request) {
-  const double width = sheet_width(request) * kPointsPerInch;
+  const double width = sheet_width(request) * points_per_inch;
   const Surface surface(cairo_pdf_surface_create_for_stream(
-      write_to_file, &file, width, height_of(request, request.first) * kPointsPerInch));
+      write_to_file, &file, width, height_of(request, request.first) * points_per_inch));
   cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR,
                                  "cassette-label-preview");
   const Context cairo(cairo_create(surface.get()));
@@ -108,9 +108,9 @@ void write_pdf(AtomicFile& file, const PreviewRequest& request) {
   for (std::size_t page = request.first; page <= request.last; ++page) {
     file.check();  // no use drawing on once the disk is full
     const double height = height_of(request, page);
-    cairo_pdf_surface_set_size(surface.get(), width, height * kPointsPerInch);
+    cairo_pdf_surface_set_size(surface.get(), width, height * points_per_inch);
     cairo_save(cairo.get());
-    cairo_scale(cairo.get(), kPointsPerInch, kPointsPerInch);
+    cairo_scale(cairo.get(), points_per_inch, points_per_inch);
     draw_sheet(cairo.get(), request.model, page, request.sheet, paper_top);
     cairo_restore(cairo.get());
     cairo_show_page(cairo.get());
@@ -121,11 +121,11 @@ void write_pdf(AtomicFile& file, const PreviewRequest& request) {
 
 void write_svg(AtomicFile& file, const PreviewRequest& request) {
   const Surface surface(cairo_svg_surface_create_for_stream(
-      write_to_file, &file, sheet_width(request) * kPointsPerInch,
-      strip_height(request) * kPointsPerInch));
+      write_to_file, &file, sheet_width(request) * points_per_inch,
+      strip_height(request) * points_per_inch));
   cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PT);
   const Context cairo(cairo_create(surface.get()));
-  cairo_scale(cairo.get(), kPointsPerInch, kPointsPerInch);
+  cairo_scale(cairo.get(), points_per_inch, points_per_inch);
   draw_strip(cairo.get(), request);
   finish(surface, cairo, &file);
 }
@@ -133,7 +133,7 @@ void write_svg(AtomicFile& file, const PreviewRequest& request) {
 std::vector<unsigned char> draw_png(const PreviewRequest& request) {
   const double width = std::ceil(sheet_width(request) * request.dots_per_inch);
   const double height = std::ceil(strip_height(request) * request.dots_per_inch);
-  if (width > kMaxImageSide || height > kMaxImageSide || width * height > kMaxImagePixels) {
+  if (width > max_image_side || height > max_image_side || width * height > max_image_pixels) {
     throw PreviewError("the PNG would be " + std::to_string(static_cast<long>(width)) + " x " +
                        std::to_string(static_cast<long>(height)) +
                        " pixels, more than can be drawn: choose fewer pages with --pages, or a "

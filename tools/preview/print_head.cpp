@@ -7,22 +7,22 @@
 namespace cassette::preview {
 namespace {
 
-constexpr double kPinPitch = 1.0 / 72;  // between two pins of the head
+constexpr double pin_pitch = 1.0 / 72;  // between two pins of the head
 // Super- and subscripts print their rows half a pin apart, in the upper or the lower half of
 // the line.
-constexpr double kSubscriptDrop = 4 * kPinPitch;
-constexpr double kEmphasisShift = 1.0 / 120;  // emphasis strikes every dot again, this far right
-constexpr double kDoubleStrikeShift =
-    1.0 / 216;                        // double-strike prints the line again, this far down
-constexpr int kHalfDotsPerCell = 12;  // a character cell is 12 half-dot steps wide
-constexpr int kBaselineRow = 6;       // italics lean about the bottom row of capitals
-constexpr int kUnderlineRow = 8;      // the ninth pin
+constexpr double subscript_drop = 4 * pin_pitch;
+constexpr double emphasis_shift = 1.0 / 120;  // emphasis strikes every dot again, this far right
+constexpr double double_strike_shift =
+    1.0 / 216;                          // double-strike prints the line again, this far down
+constexpr int half_dots_per_cell = 12;  // a character cell is 12 half-dot steps wide
+constexpr int baseline_row = 6;         // italics lean about the bottom row of capitals
+constexpr int underline_row = 8;        // the ninth pin
 
 double inches_across(double units) {
-  return units / kHorizontalUnitsPerInch;
+  return units / horizontal_units_per_inch;
 }
 double inches_down(double units) {
-  return units / kVerticalUnitsPerInch;
+  return units / vertical_units_per_inch;
 }
 
 // Each dot of a character is struck once at every one of these offsets.
@@ -38,10 +38,10 @@ std::vector<Dot> strikes(const Style& style, double half_dot) {
     strike_again(half_dot, 0);  // each column twice, filling the doubled cell
   }
   if (style.emphasised) {
-    strike_again(kEmphasisShift, 0);
+    strike_again(emphasis_shift, 0);
   }
   if (style.double_strike) {
-    strike_again(0, kDoubleStrikeShift);
+    strike_again(0, double_strike_shift);
   }
   return offsets;
 }
@@ -49,10 +49,10 @@ std::vector<Dot> strikes(const Style& style, double half_dot) {
 void add_run_dots(const TextRun& run, std::vector<Dot>& dots) {
   const Style& style = run.style;
   const double width = inches_across(character_width(style));
-  const double half_dot = width / kHalfDotsPerCell;
+  const double half_dot = width / half_dots_per_cell;
   const double top = inches_down(run.y);
-  const double row_pitch = style.script == Script::none ? kPinPitch : kPinPitch / 2;
-  const double rows_top = top + (style.script == Script::subscript ? kSubscriptDrop : 0);
+  const double row_pitch = style.script == Script::none ? pin_pitch : pin_pitch / 2;
+  const double rows_top = top + (style.script == Script::subscript ? subscript_drop : 0);
   const std::vector<Dot> offsets = strikes(style, half_dot);
   const auto strike = [&](double x, double y) {
     for (const Dot& offset : offsets) {
@@ -62,17 +62,17 @@ void add_run_dots(const TextRun& run, std::vector<Dot>& dots) {
   for (std::size_t i = 0; i < run.text.size(); ++i) {
     const double left = inches_across(run.x) + static_cast<double>(i) * width;
     const Glyph& rows = glyph(run.text[i]);
-    for (int row = 0; row < kGlyphRows; ++row) {
-      const double slant = style.italic ? (kBaselineRow - row) * half_dot / 2 : 0;
-      for (int column = 0; column < kGlyphColumns; ++column) {
+    for (int row = 0; row < glyph_rows; ++row) {
+      const double slant = style.italic ? (baseline_row - row) * half_dot / 2 : 0;
+      for (int column = 0; column < glyph_columns; ++column) {
         if ((rows[row] & (0x10 >> column)) != 0) {
           strike(left + (1 + 2 * column) * half_dot + slant, rows_top + (row + 0.5) * row_pitch);
         }
       }
     }
     if (style.underline) {
-      for (int step = 0; step < kHalfDotsPerCell; ++step) {
-        strike(left + (step + 0.5) * half_dot, top + (kUnderlineRow + 0.5) * kPinPitch);
+      for (int step = 0; step < half_dots_per_cell; ++step) {
+        strike(left + (step + 0.5) * half_dot, top + (underline_row + 0.5) * pin_pitch);
       }
     }
   }
@@ -81,7 +81,7 @@ void add_run_dots(const TextRun& run, std::vector<Dot>& dots) {
 void add_column_dots(const DotColumn& column, std::vector<Dot>& dots) {
   for (int pin = 0; pin < 9; ++pin) {
     if ((column.pins & (1 << pin)) != 0) {
-      dots.push_back({inches_across(column.x), inches_down(column.y) + (pin + 0.5) * kPinPitch});
+      dots.push_back({inches_across(column.x), inches_down(column.y) + (pin + 0.5) * pin_pitch});
     }
   }
 }

@@ -16,16 +16,16 @@ struct Colour {
   double blue;
 };
 
-constexpr Colour kPaper{1, 1, 1};
-constexpr Colour kCarrier{0.93, 0.91, 0.85};  // the backing the labels are stuck on
-constexpr Colour kLabelEdge{0.62, 0.62, 0.62};
-constexpr Colour kPerforation{0.72, 0.72, 0.72};
-constexpr Colour kPlaten{0.35, 0.35, 0.35};  // seen through the tractor holes
-constexpr Colour kInk{0.12, 0.12, 0.14};     // a black ribbon
+constexpr Colour paper_colour{1, 1, 1};
+constexpr Colour carrier_colour{0.93, 0.91, 0.85};  // the backing the labels are stuck on
+constexpr Colour label_edge_colour{0.62, 0.62, 0.62};
+constexpr Colour perforation_colour{0.72, 0.72, 0.72};
+constexpr Colour platen_colour{0.35, 0.35, 0.35};  // seen through the tractor holes
+constexpr Colour ink_colour{0.12, 0.12, 0.14};     // a black ribbon
 
-constexpr double kDotDiameter = 0.0135;  // a pin's dot with its spread of ink
-constexpr double kHairline = 0.008;
-constexpr double kLabelCornerRadius = 1.0 / 16;
+constexpr double dot_diameter = 0.0135;  // a pin's dot with its spread of ink
+constexpr double hairline = 0.008;
+constexpr double label_corner_radius = 1.0 / 16;
 
 void set_colour(cairo_t* cairo, const Colour& colour) {
   cairo_set_source_rgb(cairo, colour.red, colour.green, colour.blue);
@@ -38,11 +38,11 @@ void fill_rectangle(cairo_t* cairo, const Rect& rect, const Colour& colour) {
 }
 
 void dashed_line(cairo_t* cairo, double x0, double y0, double x1, double y1) {
-  constexpr double kDashes[] = {0.06, 0.04};
+  constexpr double dashes[] = {0.06, 0.04};
   cairo_save(cairo);
-  set_colour(cairo, kPerforation);
-  cairo_set_line_width(cairo, kHairline);
-  cairo_set_dash(cairo, kDashes, 2, 0);
+  set_colour(cairo, perforation_colour);
+  cairo_set_line_width(cairo, hairline);
+  cairo_set_dash(cairo, dashes, 2, 0);
   cairo_move_to(cairo, x0, y0);
   cairo_line_to(cairo, x1, y1);
   cairo_stroke(cairo);
@@ -50,7 +50,7 @@ void dashed_line(cairo_t* cairo, double x0, double y0, double x1, double y1) {
 }
 
 void draw_label(cairo_t* cairo, const Rect& label) {
-  const double r = std::min(kLabelCornerRadius, std::min(label.width, label.height) / 2);
+  const double r = std::min(label_corner_radius, std::min(label.width, label.height) / 2);
   cairo_new_sub_path(cairo);
   cairo_arc(cairo, label.x + label.width - r, label.y + r, r, -std::numbers::pi / 2, 0);
   cairo_arc(cairo, label.x + label.width - r, label.y + label.height - r, r, 0,
@@ -59,20 +59,21 @@ void draw_label(cairo_t* cairo, const Rect& label) {
             std::numbers::pi);
   cairo_arc(cairo, label.x + r, label.y + r, r, std::numbers::pi, 3 * std::numbers::pi / 2);
   cairo_close_path(cairo);
-  set_colour(cairo, kPaper);
+  set_colour(cairo, paper_colour);
   cairo_fill_preserve(cairo);
-  set_colour(cairo, kLabelEdge);
-  cairo_set_line_width(cairo, kHairline);
+  set_colour(cairo, label_edge_colour);
+  cairo_set_line_width(cairo, hairline);
   cairo_stroke(cairo);
 }
 
 void draw_tractor_strips(cairo_t* cairo, const SheetLayout& layout, double paper_top) {
-  const double radius = kTractorHoleDiameter / 2;
+  const double radius = tractor_hole_diameter / 2;
   // The holes keep their pitch along the whole paper, whatever the form length.
-  const double first = kTractorHolePitch / 2 - std::fmod(paper_top, kTractorHolePitch);
-  set_colour(cairo, kPlaten);
+  const double first = tractor_hole_pitch / 2 - std::fmod(paper_top, tractor_hole_pitch);
+  set_colour(cairo, platen_colour);
   for (const double x : {layout.strip_width / 2, layout.width - layout.strip_width / 2}) {
-    for (double y = first - kTractorHolePitch; y < layout.height + radius; y += kTractorHolePitch) {
+    for (double y = first - tractor_hole_pitch; y < layout.height + radius;
+         y += tractor_hole_pitch) {
       cairo_new_sub_path(cairo);
       cairo_arc(cairo, x, y, radius, 0, 2 * std::numbers::pi);
     }
@@ -87,7 +88,7 @@ void draw_tractor_strips(cairo_t* cairo, const SheetLayout& layout, double paper
 // sheet, so that a vector file holds no dots nobody can see. Each dot is a stroke of no length
 // with a round cap: a circle in far fewer bytes than a filled arc.
 void add_dots(cairo_t* cairo, const Page& page, double x, double y, double sheet_height) {
-  const double radius = kDotDiameter / 2;
+  const double radius = dot_diameter / 2;
   for (const Dot& dot : page_dots(page)) {
     if (y + dot.y >= -radius && y + dot.y <= sheet_height + radius) {
       cairo_move_to(cairo, x + dot.x, y + dot.y);
@@ -99,7 +100,7 @@ void add_dots(cairo_t* cairo, const Page& page, double x, double y, double sheet
 }  // namespace
 
 double page_height(const Page& page) {
-  return static_cast<double>(page.length) / kVerticalUnitsPerInch;
+  return static_cast<double>(page.length) / vertical_units_per_inch;
 }
 
 void draw_sheet(cairo_t* cairo, const PageModel& model, std::size_t index,
@@ -109,7 +110,8 @@ void draw_sheet(cairo_t* cairo, const PageModel& model, std::size_t index,
   cairo_save(cairo);
   cairo_rectangle(cairo, 0, 0, layout.width, layout.height);
   cairo_clip(cairo);
-  fill_rectangle(cairo, {0, 0, layout.width, layout.height}, layout.label ? kCarrier : kPaper);
+  fill_rectangle(cairo, {0, 0, layout.width, layout.height},
+                 layout.label ? carrier_colour : paper_colour);
   if (layout.label) {
     draw_label(cairo, *layout.label);
   } else {
@@ -124,8 +126,8 @@ void draw_sheet(cairo_t* cairo, const PageModel& model, std::size_t index,
     add_dots(cairo, previous, layout.origin_x, layout.origin_y - page_height(previous),
              layout.height);
   }
-  set_colour(cairo, kInk);
-  cairo_set_line_width(cairo, kDotDiameter);
+  set_colour(cairo, ink_colour);
+  cairo_set_line_width(cairo, dot_diameter);
   cairo_set_line_cap(cairo, CAIRO_LINE_CAP_ROUND);
   cairo_stroke(cairo);
   cairo_restore(cairo);

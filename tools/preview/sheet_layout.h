@@ -16,11 +16,11 @@ struct LabelSize {
 
 // Wide enough for the 59 condensed characters of the label's longest line, tall enough for its
 // eleven lines, with a little room around them.
-inline constexpr LabelSize kCassetteLabel{3.7, 1.75};
+inline constexpr LabelSize cassette_label{3.7, 1.75};
 
 struct SheetSettings {
   Stock stock = Stock::labels;
-  LabelSize label = kCassetteLabel;
+  LabelSize label = cassette_label;
 };
 
 // Inches, from the top left corner of the sheet.
@@ -41,8 +41,8 @@ struct SheetLayout {
   std::optional<Rect> label;
 };
 
-inline constexpr double kTractorHolePitch = 0.5;
-inline constexpr double kTractorHoleDiameter = 5.0 / 32;
+inline constexpr double tractor_hole_pitch = 0.5;
+inline constexpr double tractor_hole_diameter = 5.0 / 32;
 
 SheetLayout lay_out_sheet(const SheetSettings& settings, double form_length);
 

@@ -21,9 +21,9 @@ TEST(CommandLine, Defaults) {
   EXPECT_EQ(options.output, "label.pdf");
   EXPECT_EQ(options.format, OutputFormat::pdf);
   EXPECT_EQ(options.pages, (PageRange{1, std::nullopt}));
-  EXPECT_EQ(options.dots_per_inch, kDefaultDotsPerInch);
+  EXPECT_EQ(options.dots_per_inch, default_dots_per_inch);
   EXPECT_EQ(options.sheet.stock, Stock::labels);
-  EXPECT_DOUBLE_EQ(options.sheet.label.width, kCassetteLabel.width);
+  EXPECT_DOUBLE_EQ(options.sheet.label.width, cassette_label.width);
 }
 
 TEST(CommandLine, EveryOption) {

@@ -21,7 +21,7 @@ struct FixedCount {
 };
 
 // Every escape command whose parameter count never varies; an unknown one takes none.
-const FixedCount kFixedCounts[] = {
+const FixedCount fixed_counts[] = {
     {'0', 0}, {'1', 0}, {'2', 0}, {'4', 0},  {'5', 0}, {'6', 0},  {'7', 0},  {'8', 0},  {'9', 0},
     {'<', 0}, {'=', 0}, {'>', 0}, {'#', 0},  {'@', 0}, {'E', 0},  {'F', 0},  {'G', 0},  {'H', 0},
     {'M', 0}, {'O', 0}, {'P', 0}, {'T', 0},  {'g', 0}, {0x0E, 0}, {0x0F, 0}, {'z', 0},  {'3', 1},
@@ -32,7 +32,7 @@ const FixedCount kFixedCounts[] = {
 };
 
 TEST(CommandParser, FixedParameterCounts) {
-  for (const FixedCount& entry : kFixedCounts) {
+  for (const FixedCount& entry : fixed_counts) {
     // Parameter bytes of 0D show that a parameter is never read as a control code.
     StreamBuilder stream;
     stream.bytes({ESC, entry.command}).repeat(static_cast<int>(entry.parameters), CR).text("X");

@@ -28,14 +28,14 @@ void PrintTo(const TextRun& run, std::ostream* out) {
 namespace testing {
 namespace {
 
-constexpr int kPica = kHorizontalUnitsPerInch / 10;
-constexpr int kCondensed = kHorizontalUnitsPerInch * 2 / 33;
-constexpr int kSixth = kVerticalUnitsPerInch / 6;
-constexpr int kElevenInches = 11 * kVerticalUnitsPerInch;
+constexpr int pica = horizontal_units_per_inch / 10;
+constexpr int condensed = horizontal_units_per_inch * 2 / 33;
+constexpr int sixth = vertical_units_per_inch / 6;
+constexpr int eleven_inches = 11 * vertical_units_per_inch;
 
-constexpr Style kPlain{};
-constexpr Style kEmphasised{.emphasised = true};
-constexpr Style kCondensedSubscript{.pitch = Pitch::condensed, .script = Script::subscript};
+constexpr Style plain{};
+constexpr Style emphasised{.emphasised = true};
+constexpr Style condensed_subscript{.pitch = Pitch::condensed, .script = Script::subscript};
 
 PageModel run(const StreamBuilder& stream) {
   return interpret(stream.data());
@@ -53,15 +53,15 @@ TEST(Interpreter, OneCopyOfTheMixtapeLabel) {
   ASSERT_EQ(model.pages.size(), 1u);
   const Page& page = model.pages[0];
   // ESC C 0B arrives at the power-on spacing of 1/6 inch: 11 lines of it.
-  EXPECT_EQ(page.length, 11 * kSixth);
+  EXPECT_EQ(page.length, 11 * sixth);
   // The name line and the label lines at 1/12 inch, the side lines and after at 1/6 inch.
   const std::vector<TextRun> expected = {
-      {14 * kPica, 0, "MIXTAPE", kEmphasised},
-      {22 * kCondensed, 18, "1. Go  2. Stay", kCondensedSubscript},
+      {14 * pica, 0, "MIXTAPE", emphasised},
+      {22 * condensed, 18, "1. Go  2. Stay", condensed_subscript},
       // Condensed and subscript are still on, but emphasis wins over both.
-      {0, 126, "SIDE", kEmphasised},
-      {2 * kPica, 162, "A", kEmphasised},
-      {27 * kCondensed, 270, "LIVE", kCondensedSubscript},
+      {0, 126, "SIDE", emphasised},
+      {2 * pica, 162, "A", emphasised},
+      {27 * condensed, 270, "LIVE", condensed_subscript},
   };
   EXPECT_EQ(page.runs, expected);
   EXPECT_TRUE(page.graphics.empty());
@@ -73,7 +73,7 @@ TEST(Interpreter, TwoCopiesGiveTwoPagesAtTheFormLength) {
   const PageModel two = interpret(mixtape_stream(2));
   ASSERT_EQ(two.pages.size(), 2u);
   for (const Page& page : two.pages) {
-    EXPECT_EQ(page.length, 11 * kSixth);
+    EXPECT_EQ(page.length, 11 * sixth);
     EXPECT_EQ(page.runs, one.pages[0].runs);
   }
 }
@@ -86,11 +86,11 @@ struct StyleCase {
 
 TEST(Interpreter, ModesAndTheirPriorities) {
   const StyleCase cases[] = {
-      {"power-on", {}, kPlain},
+      {"power-on", {}, plain},
       {"SI", {0x0F}, {.pitch = Pitch::condensed}},
       {"ESC SI", {ESC, 0x0F}, {.pitch = Pitch::condensed}},
-      {"DC2 ends condensed", {0x0F, 0x12}, kPlain},
-      {"emphasis wins over condensed", {ESC, 'E', 0x0F}, kEmphasised},
+      {"DC2 ends condensed", {0x0F, 0x12}, plain},
+      {"emphasis wins over condensed", {ESC, 'E', 0x0F}, emphasised},
       {"condensed is back after emphasis", {0x0F, ESC, 'E', ESC, 'F'}, {.pitch = Pitch::condensed}},
       {"ESC S 0", {ESC, 'S', 0x00}, {.script = Script::superscript}},
       {"ESC S 1", {ESC, 'S', 0x01}, {.script = Script::subscript}},
@@ -98,22 +98,22 @@ TEST(Interpreter, ModesAndTheirPriorities) {
       {"ESC S \"1\"", {ESC, 'S', '1'}, {.script = Script::subscript}},
       {"ESC S with an even other value", {ESC, 'S', 0x02}, {.script = Script::superscript}},
       {"ESC S with an odd other value", {ESC, 'S', CR}, {.script = Script::subscript}},
-      {"ESC T", {ESC, 'S', 0x01, ESC, 'T'}, kPlain},
-      {"emphasis wins over subscript", {ESC, 'S', 0x01, ESC, 'E'}, kEmphasised},
+      {"ESC T", {ESC, 'S', 0x01, ESC, 'T'}, plain},
+      {"emphasis wins over subscript", {ESC, 'S', 0x01, ESC, 'E'}, emphasised},
       {"ESC G", {ESC, 'G'}, {.double_strike = true}},
-      {"ESC H", {ESC, 'G', ESC, 'H'}, kPlain},
+      {"ESC H", {ESC, 'G', ESC, 'H'}, plain},
       {"ESC 4", {ESC, '4'}, {.italic = true}},
-      {"ESC 5", {ESC, '4', ESC, '5'}, kPlain},
+      {"ESC 5", {ESC, '4', ESC, '5'}, plain},
       {"ESC - 1", {ESC, '-', 0x01}, {.underline = true}},
-      {"ESC - 0", {ESC, '-', 0x01, ESC, '-', '0'}, kPlain},
+      {"ESC - 0", {ESC, '-', 0x01, ESC, '-', '0'}, plain},
       {"SO", {0x0E}, {.expanded = true}},
-      {"DC4", {0x0E, 0x14}, kPlain},
+      {"DC4", {0x0E, 0x14}, plain},
       {"ESC W 1", {ESC, 'W', 0x01}, {.expanded = true}},
-      {"ESC W 0", {ESC, 'W', '1', ESC, 'W', '0'}, kPlain},
+      {"ESC W 0", {ESC, 'W', '1', ESC, 'W', '0'}, plain},
       {"ESC ! condensed, italic, underline",
        {ESC, '!', 0x04 | 0x40 | 0x80},
        {.pitch = Pitch::condensed, .italic = true, .underline = true}},
-      {"ESC @ resets", {0x0F, ESC, 'G', ESC, '4', ESC, 'S', 0x00, ESC, '@'}, kPlain},
+      {"ESC @ resets", {0x0F, ESC, 'G', ESC, '4', ESC, 'S', 0x00, ESC, '@'}, plain},
   };
   for (const StyleCase& entry : cases) {
     SCOPED_TRACE(entry.name);
@@ -157,34 +157,33 @@ StreamBuilder text(std::string_view characters) {
 TEST(Interpreter, HeadMovement) {
   const PositionCase cases[] = {
       {"CR returns to the margin", text("AB").bytes({CR}).text("X"), 0, 0},
-      {"LF also returns to the margin", text("AB").bytes({LF}).text("X"), 0, kSixth},
-      {"BS goes back a character", text("AB").bytes({0x08}).text("X"), kPica, 0},
+      {"LF also returns to the margin", text("AB").bytes({LF}).text("X"), 0, sixth},
+      {"BS goes back a character", text("AB").bytes({0x08}).text("X"), pica, 0},
       {"BS stops at the margin", bytes({0x08}).text("X"), 0, 0},
-      {"BS in condensed", bytes({0x0F}).text("AB").bytes({0x08}).text("X"), kCondensed, 0},
-      {"HT to the power-on stop", text("A").bytes({0x09}).text("X"), 8 * kPica, 0},
-      {"HT to an ESC D stop", bytes({ESC, 'D', 5, 0, 0x09}).text("X"), 5 * kPica, 0},
+      {"BS in condensed", bytes({0x0F}).text("AB").bytes({0x08}).text("X"), condensed, 0},
+      {"HT to the power-on stop", text("A").bytes({0x09}).text("X"), 8 * pica, 0},
+      {"HT to an ESC D stop", bytes({ESC, 'D', 5, 0, 0x09}).text("X"), 5 * pica, 0},
       {"ESC D stops in the pitch in force", bytes({0x0F, ESC, 'D', 10, 0, 0x09}).text("X"),
-       10 * kCondensed, 0},
-      {"HT past the last stop stays", text("A").bytes({ESC, 'D', 0, 0x09}).text("X"), kPica, 0},
+       10 * condensed, 0},
+      {"HT past the last stop stays", text("A").bytes({ESC, 'D', 0, 0x09}).text("X"), pica, 0},
       {"ESC 0", bytes({ESC, '0', LF}).text("X"), 0, 27},
       {"ESC 1", bytes({ESC, '1', LF}).text("X"), 0, 21},
       {"ESC 3 n", bytes({ESC, '3', 24, LF}).text("X"), 0, 24},
       {"ESC A n", bytes({ESC, 'A', 12, LF}).text("X"), 0, 36},
-      {"ESC 2 after ESC 3", bytes({ESC, '3', 24, ESC, '2', LF}).text("X"), 0, kSixth},
-      {"ESC J feeds without a CR", text("AB").bytes({ESC, 'J', 16}).text("X"), 2 * kPica, 16},
-      {"ESC l sets the left margin", text("AB").bytes({ESC, 'l', 5, CR}).text("X"), 5 * kPica, 0},
-      {"79 characters and one more fit", StreamBuilder().repeat(79, 'A').text("X"), 79 * kPica, 0},
-      {"the 81st character starts a new line", StreamBuilder().repeat(80, 'A').text("X"), 0,
-       kSixth},
+      {"ESC 2 after ESC 3", bytes({ESC, '3', 24, ESC, '2', LF}).text("X"), 0, sixth},
+      {"ESC J feeds without a CR", text("AB").bytes({ESC, 'J', 16}).text("X"), 2 * pica, 16},
+      {"ESC l sets the left margin", text("AB").bytes({ESC, 'l', 5, CR}).text("X"), 5 * pica, 0},
+      {"79 characters and one more fit", StreamBuilder().repeat(79, 'A').text("X"), 79 * pica, 0},
+      {"the 81st character starts a new line", StreamBuilder().repeat(80, 'A').text("X"), 0, sixth},
       {"132 condensed characters fill the line",
-       StreamBuilder().bytes({0x0F}).repeat(132, 'A').text("X"), 0, kSixth},
+       StreamBuilder().bytes({0x0F}).repeat(132, 'A').text("X"), 0, sixth},
       {"40 expanded characters fill the line",
-       StreamBuilder().bytes({0x0E}).repeat(40, 'A').text("X"), 0, kSixth},
+       StreamBuilder().bytes({0x0E}).repeat(40, 'A').text("X"), 0, sixth},
       {"ESC Q shortens the line", StreamBuilder().bytes({ESC, 'Q', 10}).repeat(10, 'A').text("X"),
-       0, kSixth},
-      {"blanks count on the line", StreamBuilder().blanks(80).text("X"), 0, kSixth},
-      {"VT without stops is a line feed", bytes({0x0B}).text("X"), 0, kSixth},
-      {"VT to the ESC B stops", bytes({ESC, 'B', 2, 5, 0, 0x0B, 0x0B}).text("X"), 0, 5 * kSixth},
+       0, sixth},
+      {"blanks count on the line", StreamBuilder().blanks(80).text("X"), 0, sixth},
+      {"VT without stops is a line feed", bytes({0x0B}).text("X"), 0, sixth},
+      {"VT to the ESC B stops", bytes({ESC, 'B', 2, 5, 0, 0x0B, 0x0B}).text("X"), 0, 5 * sixth},
       {"unknown and truncated-looking commands keep the text", bytes({ESC, 'z'}).text("X"), 0, 0},
   };
   for (const PositionCase& entry : cases) {
@@ -202,8 +201,8 @@ TEST(Interpreter, RunsHoldTheBlanksBetweenTheirCharactersButNotAroundThem) {
   StreamBuilder stream;
   stream.blanks(3).text("A  B").blanks(2).bytes({0x09}).text("C").bytes({ESC, '-', 1}).text(" D");
   const std::vector<TextRun> expected = {
-      {3 * kPica, 0, "A  B         C", kPlain},  // the tab from column 9 goes to 16
-      {17 * kPica, 0, " D", {.underline = true}},
+      {3 * pica, 0, "A  B         C", plain},  // the tab from column 9 goes to 16
+      {17 * pica, 0, " D", {.underline = true}},
   };
   EXPECT_EQ(run(stream).pages[0].runs, expected);
 }
@@ -216,16 +215,16 @@ struct FormCase {
 
 TEST(Interpreter, FormLength) {
   const FormCase cases[] = {
-      {"power-on: 11 inches", text("X"), kElevenInches},
-      {"ESC C n at 1/6 inch", bytes({ESC, 'C', 11}).text("X"), 11 * kSixth},
+      {"power-on: 11 inches", text("X"), eleven_inches},
+      {"ESC C n at 1/6 inch", bytes({ESC, 'C', 11}).text("X"), 11 * sixth},
       {"ESC C n at the spacing in force", bytes({ESC, '3', 18, ESC, 'C', 11}).text("X"), 11 * 18},
-      {"ESC C 0 n in inches", bytes({ESC, 'C', 0, 2}).text("X"), 2 * kVerticalUnitsPerInch},
-      {"no form of 0 inches", bytes({ESC, 'C', 0, 0}).text("X"), kElevenInches},
-      {"no form over 22 inches", bytes({ESC, 'C', 0, 23}).text("X"), kElevenInches},
-      {"no form over 127 lines", bytes({ESC, 'C', 128}).text("X"), kElevenInches},
+      {"ESC C 0 n in inches", bytes({ESC, 'C', 0, 2}).text("X"), 2 * vertical_units_per_inch},
+      {"no form of 0 inches", bytes({ESC, 'C', 0, 0}).text("X"), eleven_inches},
+      {"no form over 22 inches", bytes({ESC, 'C', 0, 23}).text("X"), eleven_inches},
+      {"no form over 127 lines", bytes({ESC, 'C', 128}).text("X"), eleven_inches},
       {"no form of lines without spacing", bytes({ESC, '3', 0, ESC, 'C', 11}).text("X"),
-       kElevenInches},
-      {"ESC @ gives 11 inches again", bytes({ESC, 'C', 11, ESC, '@'}).text("X"), kElevenInches},
+       eleven_inches},
+      {"ESC @ gives 11 inches again", bytes({ESC, 'C', 11, ESC, '@'}).text("X"), eleven_inches},
   };
   for (const FormCase& entry : cases) {
     SCOPED_TRACE(entry.name);
@@ -251,7 +250,7 @@ TEST(Interpreter, LinesRunOnIntoTheNextForm) {
   stream.bytes({ESC, 'C', 2}).text("A").bytes({LF}).text("B").bytes({LF}).text("C");
   const PageModel model = run(stream);
   const std::vector<std::tuple<std::size_t, int, char>> expected = {
-      {0, 0, 'A'}, {0, kSixth, 'B'}, {1, 0, 'C'}};
+      {0, 0, 'A'}, {0, sixth, 'B'}, {1, 0, 'C'}};
   EXPECT_EQ(landings(model), expected);
 }
 
@@ -280,8 +279,8 @@ TEST(Interpreter, FormLengthSetMidFormStartsTheFormAtTheHead) {
   stream.text("A").bytes({LF}).text("B").bytes({CR, ESC, 'C', 2}).text("C");
   const PageModel model = run(stream);
   ASSERT_EQ(model.pages.size(), 2u);
-  EXPECT_EQ(model.pages[0].length, kSixth);
-  EXPECT_EQ(model.pages[1].length, 2 * kSixth);
+  EXPECT_EQ(model.pages[0].length, sixth);
+  EXPECT_EQ(model.pages[1].length, 2 * sixth);
   const std::vector<std::tuple<std::size_t, int, char>> expected = {
       {0, 0, 'A'}, {1, 0, 'B'}, {1, 0, 'C'}};
   EXPECT_EQ(landings(model), expected);
@@ -294,7 +293,7 @@ TEST(Interpreter, SkipOverPerforation) {
     stream.text(std::string(1, character)).bytes({LF});
   }
   const std::vector<std::tuple<std::size_t, int, char>> expected = {
-      {0, 0, 'A'}, {0, kSixth, 'B'}, {0, 2 * kSixth, 'C'}, {1, 0, 'D'}};
+      {0, 0, 'A'}, {0, sixth, 'B'}, {0, 2 * sixth, 'C'}, {1, 0, 'D'}};
   EXPECT_EQ(landings(run(stream)), expected);
 }
 
@@ -305,7 +304,7 @@ TEST(Interpreter, BitImages) {
   stream.bytes({ESC, '*', 9, 2, 0, 0xFF, 0xFF});  // no such density: skipped whole
   stream.text("X");
   const PageModel model = run(stream);
-  constexpr int k60 = kHorizontalUnitsPerInch / 60;
+  constexpr int k60 = horizontal_units_per_inch / 60;
   const std::vector<DotColumn> expected = {
       {0, 0, 1 << 0}, {2 * k60, 0, 1 << 7}, {3 * k60, 0, 1 << 8}};
   EXPECT_EQ(model.pages[0].graphics, expected);
@@ -317,28 +316,28 @@ TEST(Interpreter, BitImageColumnsBeyondTheLineAreLost) {
   stream.bytes({ESC, 'L', 0xE2, 0x03}).repeat(994, 0xFF).bytes({LF}).text("X");
   const PageModel model = run(stream);
   EXPECT_EQ(model.pages[0].graphics.size(), 960u);  // 8 inches at 120 an inch
-  EXPECT_EQ(last_run(model).y, kSixth);
+  EXPECT_EQ(last_run(model).y, sixth);
 }
 
 TEST(Interpreter, FeedingEndlessFormsStopsAtThePageLimit) {
   StreamBuilder stream;
   stream.bytes({ESC, '3', 1, ESC, 'C', 1});  // forms of 1/216 inch
-  for (std::size_t feed = 0; feed * 255 < kMaxPages + 255; ++feed) {
+  for (std::size_t feed = 0; feed * 255 < max_pages + 255; ++feed) {
     stream.bytes({ESC, 'J', 255});
   }
   const PageModel model = run(stream);
   EXPECT_TRUE(model.cut_short);
-  EXPECT_EQ(model.pages.size(), kMaxPages);
+  EXPECT_EQ(model.pages.size(), max_pages);
 }
 
 void expect_on_paper(const PageModel& model) {
-  ASSERT_LE(model.pages.size(), kMaxPages);
+  ASSERT_LE(model.pages.size(), max_pages);
   for (const Page& page : model.pages) {
     ASSERT_GT(page.length, 0);
     for (const TextRun& printed : page.runs) {
       ASSERT_FALSE(printed.text.empty());
       ASSERT_GE(printed.x, 0);
-      ASSERT_LT(printed.x, kLineLength);
+      ASSERT_LT(printed.x, line_length);
       ASSERT_GE(printed.y, 0);
       ASSERT_LT(printed.y, page.length);
       ASSERT_TRUE(std::all_of(printed.text.begin(), printed.text.end(),
@@ -346,7 +345,7 @@ void expect_on_paper(const PageModel& model) {
     }
     for (const DotColumn& column : page.graphics) {
       ASSERT_GE(column.x, 0);
-      ASSERT_LT(column.x, kLineLength);
+      ASSERT_LT(column.x, line_length);
       ASSERT_GE(column.y, 0);
       ASSERT_LT(column.y, page.length);
     }

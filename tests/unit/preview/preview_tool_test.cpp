@@ -27,7 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kLabelForm = 11.0 / 6;  // the label program's form: 11 lines of 1/6 inch
+constexpr double label_form = 11.0 / 6;  // the label program's form: 11 lines of 1/6 inch
 
 std::string contents(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -81,23 +81,23 @@ bool is_ink(const unsigned char* pixel) {
 }
 
 TEST_F(PreviewToolTest, PngShowsTheLabelsAtTrueSize) {
-  constexpr int kDpi = 200;
+  constexpr int dpi = 200;
   ASSERT_EQ(run_tool("lpt1.prn -o label.png --dpi 200"), 0) << errors();
   cairo_surface_t* image = cairo_image_surface_create_from_png(file("label.png").c_str());
   ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
-  const SheetLayout layout = lay_out_sheet({}, kLabelForm);
-  EXPECT_EQ(cairo_image_surface_get_width(image), std::ceil(layout.width * kDpi));
-  EXPECT_EQ(cairo_image_surface_get_height(image), std::ceil(2 * kLabelForm * kDpi));
+  const SheetLayout layout = lay_out_sheet({}, label_form);
+  EXPECT_EQ(cairo_image_surface_get_width(image), std::ceil(layout.width * dpi));
+  EXPECT_EQ(cairo_image_surface_get_height(image), std::ceil(2 * label_form * dpi));
 
   const unsigned char* pixels = cairo_image_surface_get_data(image);
   const int stride = cairo_image_surface_get_stride(image);
   // Ink pixels in a box given in inches from the first print position of a form.
   const auto ink_in = [&](int form, double left, double right, double top, double bottom) {
     int count = 0;
-    const double y0 = form * kLabelForm + layout.origin_y;
-    for (int y = static_cast<int>((y0 + top) * kDpi); y < (y0 + bottom) * kDpi; ++y) {
-      for (int x = static_cast<int>((layout.origin_x + left) * kDpi);
-           x < (layout.origin_x + right) * kDpi; ++x) {
+    const double y0 = form * label_form + layout.origin_y;
+    for (int y = static_cast<int>((y0 + top) * dpi); y < (y0 + bottom) * dpi; ++y) {
+      for (int x = static_cast<int>((layout.origin_x + left) * dpi);
+           x < (layout.origin_x + right) * dpi; ++x) {
         const unsigned char* pixel = pixels + y * stride + 4 * x;
         const unsigned char rgb[] = {pixel[2], pixel[1], pixel[0]};
         count += is_ink(rgb) ? 1 : 0;
@@ -120,7 +120,7 @@ TEST_F(PreviewToolTest, PngShowsTheLabelsAtTrueSize) {
   const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(png[at]); };
   const unsigned long per_metre =
       byte(chunk + 4) << 24 | byte(chunk + 5) << 16 | byte(chunk + 6) << 8 | byte(chunk + 7);
-  EXPECT_EQ(per_metre, std::lround(kDpi / 0.0254));
+  EXPECT_EQ(per_metre, std::lround(dpi / 0.0254));
 }
 
 std::string inflate(const std::string& compressed) {
@@ -176,13 +176,13 @@ TEST_F(PreviewToolTest, PdfHasAPageOfTrueSizeForEachForm) {
   ASSERT_EQ(run_tool("lpt1.prn -o label.pdf"), 0) << errors();
   const std::string pdf = contents(file("label.pdf"));
   ASSERT_TRUE(pdf.starts_with("%PDF-"));
-  const SheetLayout layout = lay_out_sheet({}, kLabelForm);
+  const SheetLayout layout = lay_out_sheet({}, label_form);
   const std::regex media_box(R"(/MediaBox \[ *0 +0 +([0-9.]+) +([0-9.]+) *\])");
   int pages = 0;
   for (auto match = std::sregex_iterator(pdf.begin(), pdf.end(), media_box);
        match != std::sregex_iterator(); ++match, ++pages) {
     EXPECT_NEAR(std::stod((*match)[1]), layout.width * 72, 0.01);
-    EXPECT_NEAR(std::stod((*match)[2]), kLabelForm * 72, 0.01);
+    EXPECT_NEAR(std::stod((*match)[2]), label_form * 72, 0.01);
   }
   EXPECT_EQ(pages, 2);
   // Each page draws every dot of its label as a circle of its own: a path that starts anew.
@@ -198,12 +198,12 @@ TEST_F(PreviewToolTest, PdfHasAPageOfTrueSizeForEachForm) {
 TEST_F(PreviewToolTest, SvgIsTheStripAtTrueSize) {
   ASSERT_EQ(run_tool("-o label.svg --pages 2 < lpt1.prn"), 0) << errors();
   const std::string svg = contents(file("label.svg"));
-  const SheetLayout layout = lay_out_sheet({}, kLabelForm);
+  const SheetLayout layout = lay_out_sheet({}, label_form);
   const std::regex size(R"(width="([0-9.]+)pt" height="([0-9.]+)pt")");
   std::smatch match;
   ASSERT_TRUE(std::regex_search(svg, match, size));
   EXPECT_NEAR(std::stod(match[1]), layout.width * 72, 0.01);
-  EXPECT_NEAR(std::stod(match[2]), kLabelForm * 72, 0.01);
+  EXPECT_NEAR(std::stod(match[2]), label_form * 72, 0.01);
 }
 
 TEST_F(PreviewToolTest, HelpAndVersion) {

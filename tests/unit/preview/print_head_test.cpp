@@ -8,11 +8,11 @@
 namespace cassette::preview::testing {
 namespace {
 
-constexpr double kPin = 1.0 / 72;
-constexpr int kDotsOfH = 17;  // two columns of 7 and the bar of 3 between them
+constexpr double pin = 1.0 / 72;
+constexpr int dots_of_h = 17;  // two columns of 7 and the bar of 3 between them
 
 std::vector<Dot> dots_of(const std::string& text, const Style& style, int x = 0, int y = 0) {
-  Page page{kVerticalUnitsPerInch, {TextRun{x, y, text, style}}, {}};
+  Page page{vertical_units_per_inch, {TextRun{x, y, text, style}}, {}};
   return page_dots(page);
 }
 
@@ -40,14 +40,14 @@ struct StrikeCase {
 
 TEST(PrintHead, EveryModeStrikesItsDots) {
   const StrikeCase cases[] = {
-      {"plain", {}, kDotsOfH},
-      {"emphasised: each dot twice", {.emphasised = true}, 2 * kDotsOfH},
-      {"double-strike: each dot twice", {.double_strike = true}, 2 * kDotsOfH},
-      {"expanded: each column twice", {.expanded = true}, 2 * kDotsOfH},
-      {"emphasised double-strike", {.emphasised = true, .double_strike = true}, 4 * kDotsOfH},
-      {"underline: twelve dots along the cell", {.underline = true}, kDotsOfH + 12},
-      {"condensed", {.pitch = Pitch::condensed}, kDotsOfH},
-      {"subscript", {.script = Script::subscript}, kDotsOfH},
+      {"plain", {}, dots_of_h},
+      {"emphasised: each dot twice", {.emphasised = true}, 2 * dots_of_h},
+      {"double-strike: each dot twice", {.double_strike = true}, 2 * dots_of_h},
+      {"expanded: each column twice", {.expanded = true}, 2 * dots_of_h},
+      {"emphasised double-strike", {.emphasised = true, .double_strike = true}, 4 * dots_of_h},
+      {"underline: twelve dots along the cell", {.underline = true}, dots_of_h + 12},
+      {"condensed", {.pitch = Pitch::condensed}, dots_of_h},
+      {"subscript", {.script = Script::subscript}, dots_of_h},
   };
   for (const StrikeCase& entry : cases) {
     EXPECT_EQ(dots_of("H", entry.style).size(), entry.dots) << entry.name;
@@ -59,11 +59,11 @@ TEST(PrintHead, EveryModeStrikesItsDots) {
 TEST(PrintHead, CharactersStayInTheirCells) {
   // The fifth character of a run at 0.1 inch, on the line one inch down.
   const Extent extent =
-      extent_of(dots_of("    H", {}, kHorizontalUnitsPerInch / 10, kVerticalUnitsPerInch));
+      extent_of(dots_of("    H", {}, horizontal_units_per_inch / 10, vertical_units_per_inch));
   EXPECT_GT(extent.left, 0.5);
   EXPECT_LT(extent.right, 0.6);
   EXPECT_GT(extent.top, 1.0);
-  EXPECT_LT(extent.bottom, 1.0 + 7 * kPin);
+  EXPECT_LT(extent.bottom, 1.0 + 7 * pin);
 }
 
 TEST(PrintHead, PitchAndExpandedSetTheWidth) {
@@ -81,9 +81,9 @@ TEST(PrintHead, ScriptsPrintHalfHighInTheirHalfOfTheLine) {
   const Extent subscript = extent_of(dots_of("H", {.script = Script::subscript}));
   EXPECT_NEAR(superscript.bottom - superscript.top, (full.bottom - full.top) / 2, 1e-9);
   EXPECT_NEAR(subscript.bottom - subscript.top, (full.bottom - full.top) / 2, 1e-9);
-  EXPECT_LT(superscript.bottom, 4 * kPin);
-  EXPECT_GT(subscript.top, 4 * kPin);
-  EXPECT_LT(subscript.bottom, 9 * kPin);
+  EXPECT_LT(superscript.bottom, 4 * pin);
+  EXPECT_GT(subscript.top, 4 * pin);
+  EXPECT_LT(subscript.bottom, 9 * pin);
 }
 
 TEST(PrintHead, ItalicsLeanRight) {
@@ -104,12 +104,12 @@ TEST(PrintHead, ItalicsLeanRight) {
 }
 
 TEST(PrintHead, BitImageColumnsStrikeTheirPins) {
-  Page page{kVerticalUnitsPerInch, {}, {DotColumn{kHorizontalUnitsPerInch, 0, 1 | 1 << 8}}};
+  Page page{vertical_units_per_inch, {}, {DotColumn{horizontal_units_per_inch, 0, 1 | 1 << 8}}};
   const std::vector<Dot> dots = page_dots(page);
   ASSERT_EQ(dots.size(), 2u);
   EXPECT_DOUBLE_EQ(dots[0].x, 1.0);
-  EXPECT_DOUBLE_EQ(dots[0].y, 0.5 * kPin);
-  EXPECT_DOUBLE_EQ(dots[1].y, 8.5 * kPin);
+  EXPECT_DOUBLE_EQ(dots[0].y, 0.5 * pin);
+  EXPECT_DOUBLE_EQ(dots[1].y, 8.5 * pin);
 }
 
 }  // namespace

@@ -7,23 +7,23 @@
 namespace cassette::preview::testing {
 namespace {
 
-constexpr double kLabelForm = 11.0 / 6;  // the label program's 11 lines of 1/6 inch
+constexpr double label_form = 11.0 / 6;  // the label program's 11 lines of 1/6 inch
 
 TEST(SheetLayout, OneLabelCentredOnEachForm) {
-  const SheetLayout layout = lay_out_sheet({}, kLabelForm);
+  const SheetLayout layout = lay_out_sheet({}, label_form);
   ASSERT_TRUE(layout.label);
   const Rect& label = *layout.label;
-  EXPECT_DOUBLE_EQ(label.width, kCassetteLabel.width);
-  EXPECT_DOUBLE_EQ(label.height, kCassetteLabel.height);
-  EXPECT_DOUBLE_EQ(label.y, (kLabelForm - label.height) / 2);
-  EXPECT_DOUBLE_EQ(layout.height, kLabelForm);
+  EXPECT_DOUBLE_EQ(label.width, cassette_label.width);
+  EXPECT_DOUBLE_EQ(label.height, cassette_label.height);
+  EXPECT_DOUBLE_EQ(label.y, (label_form - label.height) / 2);
+  EXPECT_DOUBLE_EQ(layout.height, label_form);
   // Tractor strips on both sides, clear of the label.
   EXPECT_LE(layout.strip_width, label.x);
   EXPECT_GE(layout.width - layout.strip_width, label.x + label.width);
 }
 
 TEST(SheetLayout, TheLabelProgramsLinesFitTheDefaultLabel) {
-  const SheetLayout layout = lay_out_sheet({}, kLabelForm);
+  const SheetLayout layout = lay_out_sheet({}, label_form);
   const Rect& label = *layout.label;
   // The longest line: 59 condensed characters; the name: 35 of pica.
   const double longest = std::max(59 * 2.0 / 33, 35 / 10.0);
@@ -31,7 +31,7 @@ TEST(SheetLayout, TheLabelProgramsLinesFitTheDefaultLabel) {
   EXPECT_LT(layout.origin_x + longest, label.x + label.width);
   // The last line starts 342/216 inch down and holds superscripts, at most 4 pins high.
   EXPECT_GT(layout.origin_y, label.y);
-  EXPECT_LT(layout.origin_y + 342.0 / kVerticalUnitsPerInch + 4.0 / 72, label.y + label.height);
+  EXPECT_LT(layout.origin_y + 342.0 / vertical_units_per_inch + 4.0 / 72, label.y + label.height);
 }
 
 TEST(SheetLayout, ALabelNeverOutgrowsItsForm) {
@@ -41,7 +41,7 @@ TEST(SheetLayout, ALabelNeverOutgrowsItsForm) {
 }
 
 TEST(SheetLayout, PlainPaperCentresThePrintLine) {
-  const SheetLayout layout = lay_out_sheet({Stock::plain, kCassetteLabel}, 11);
+  const SheetLayout layout = lay_out_sheet({Stock::plain, cassette_label}, 11);
   EXPECT_FALSE(layout.label);
   EXPECT_DOUBLE_EQ(layout.height, 11);
   EXPECT_DOUBLE_EQ(layout.origin_y, 0);
