@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "preview/interruption.h"
 #include "preview/preview_error.h"
 
 namespace cassette::preview {
@@ -31,6 +32,7 @@ AtomicFile::AtomicFile(std::string path)
     fail(errno);
   }
   temporary_ = name.data();
+  remove_on_interruption(temporary_.c_str());
   // mkstemp makes the file private; the finished file gets the usual permissions.
   const mode_t mask = umask(0);
   umask(mask);
@@ -44,18 +46,12 @@ AtomicFile::~AtomicFile() {
   if (!committed_) {
     unlink(temporary_.c_str());
   }
+  keep_on_interruption();
 }
 
 bool AtomicFile::write(std::span<const unsigned char> bytes) {
-  while (write_error_ == 0 && !bytes.empty()) {
-    const ssize_t written = ::write(descriptor_, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno != EINTR) {
-        write_error_ = errno;
-      }
-      continue;
-    }
-    bytes = bytes.subspan(static_cast<std::size_t>(written));
+  if (write_error_ == 0) {
+    write_error_ = write_all(descriptor_, bytes);
   }
   return write_error_ == 0;
 }
@@ -71,9 +67,14 @@ void AtomicFile::commit() {
   if (fsync(descriptor_) != 0) {
     fail(errno);
   }
-  if (close(std::exchange(descriptor_, -1)) != 0 ||
-      rename(temporary_.c_str(), path_.c_str()) != 0) {
+  if (close(std::exchange(descriptor_, -1)) != 0) {
     fail(errno);
+  }
+  keep_on_interruption();  // from here on the name is the finished file's
+  if (rename(temporary_.c_str(), path_.c_str()) != 0) {
+    const int error = errno;
+    remove_on_interruption(temporary_.c_str());
+    fail(error);
   }
   committed_ = true;
 }

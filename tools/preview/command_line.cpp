@@ -1,8 +1,11 @@
 #include "preview/command_line.h"
 
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 
 namespace cassette::preview {
 namespace {
@@ -11,6 +14,7 @@ constexpr double millimetres_per_inch = 25.4;
 constexpr double min_label_side = 0.25;
 constexpr double max_label_width = 9;
 constexpr double max_label_height = 22;
+constexpr double max_offset = 2;  // inches: more is not a printer's error but a wrong sheet
 
 template <typename Number>
 std::optional<Number> parse_number(std::string_view text) {
@@ -69,6 +73,9 @@ class ArgumentReader {
   explicit ArgumentReader(std::span<const std::string_view> arguments) : arguments_(arguments) {}
 
   bool done() const { return next_ == arguments_.size(); }
+  std::optional<std::string_view> peek() const {
+    return done() ? std::nullopt : std::optional(arguments_[next_]);
+  }
   std::string_view take() { return arguments_[next_++]; }
 
   std::string_view value_of(const TypedOption& option) {
@@ -86,9 +93,31 @@ class ArgumentReader {
   std::size_t next_ = 0;
 };
 
+// "X,Y" in inches, or "X,Ymm"; each may be negative.
+std::optional<std::pair<double, double>> parse_offset(std::string_view text) {
+  double scale = 1;
+  if (text.ends_with("mm")) {
+    text.remove_suffix(2);
+    scale = 1 / millimetres_per_inch;
+  } else if (text.ends_with("in")) {
+    text.remove_suffix(2);
+  }
+  const std::size_t comma = text.find(',');
+  if (comma == std::string_view::npos) {
+    return std::nullopt;
+  }
+  const auto x = parse_number<double>(text.substr(0, comma));
+  const auto y = parse_number<double>(text.substr(comma + 1));
+  if (!x || !y || std::abs(*x * scale) > max_offset || std::abs(*y * scale) > max_offset) {
+    return std::nullopt;
+  }
+  return std::pair{*x * scale, *y * scale};
+}
+
 bool takes_a_value(std::string_view option) {
-  for (const std::string_view known :
-       {"-o", "--output", "-p", "--pages", "-r", "--dpi", "--stock", "--label"}) {
+  for (const std::string_view known : {"-o", "--output", "-p", "--pages", "-r", "--dpi",
+                                       "--stock", "--label", "--format", "--sheet", "--first",
+                                       "--offset"}) {
     if (option == known) {
       return true;
     }
@@ -110,6 +139,9 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
   ArgumentReader reader(arguments);
   bool options_ended = false;
   std::optional<std::string_view> input;
+  std::optional<OutputFormat> format;
+  bool stock_given = false;
+  bool sheet_options_given = false;
   while (!reader.done()) {
     const std::string_view argument = reader.take();
     if (options_ended || argument == "-" || !argument.starts_with("-")) {
@@ -134,6 +166,19 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
       command_line.request = Request::version;
       return command_line;
     }
+    if (option == "--calibrate" || option == "--outlines") {
+      (option == "--calibrate" ? options.calibrate : options.printing.outlines) = true;
+      continue;
+    }
+    if (option == "--list-sheets") {
+      command_line.request = Request::list_sheets;
+      if (typed.has_attached_value) {
+        command_line.list_word = std::string(typed.attached_value);
+      } else if (const auto word = reader.peek(); word && !word->starts_with("-")) {
+        command_line.list_word = std::string(reader.take());
+      }
+      continue;
+    }
     if (!takes_a_value(option)) {
       throw UsageError("unknown option " + std::string(option));
     }
@@ -156,23 +201,64 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
       if (value != "labels" && value != "plain") {
         bad_value(option, value, "labels or plain");
       }
-      options.sheet.stock = value == "labels" ? Stock::labels : Stock::plain;
+      options.stock.stock = value == "labels" ? Stock::labels : Stock::plain;
+      stock_given = true;
     } else if (option == "--label") {
       const auto size = parse_label_size(value);
       if (!size) {
         bad_value(option, value,
                   "a label size such as 3.7x1.75 (inches) or 94x44mm, from 0.25 inch up");
       }
-      options.sheet.label = *size;
+      options.stock.label = *size;
+      stock_given = true;
+    } else if (option == "--format") {
+      format = output_format_for("." + std::string(value));
+      if (!format) {
+        bad_value(option, value, "pdf, png or svg");
+      }
+    } else if (option == "--sheet") {
+      options.sheet = std::string(value);
+    } else if (option == "--first") {
+      const auto first = parse_number<std::size_t>(value);
+      if (!first || *first == 0) {
+        bad_value(option, value, "a label number from 1");
+      }
+      options.printing.first_label = *first - 1;
+      sheet_options_given = true;
+    } else if (option == "--offset") {
+      const auto offset = parse_offset(value);
+      if (!offset) {
+        bad_value(option, value, "an offset such as 0.05,-0.1 (inches) or 1.5,-2mm, up to 2 inches");
+      }
+      std::tie(options.printing.offset_x, options.printing.offset_y) = *offset;
+      sheet_options_given = true;
     }
   }
-  if (options.output.empty()) {
-    throw UsageError("no output file: name one with -o FILE.pdf, FILE.png or FILE.svg");
+  if (command_line.request == Request::list_sheets) {
+    return command_line;
   }
-  const auto format = output_format_for(options.output);
+  if (options.printing.outlines) {
+    sheet_options_given = true;
+  }
+  if (options.sheet.empty() && (sheet_options_given || options.calibrate)) {
+    throw UsageError("--first, --offset, --outlines and --calibrate need a sheet: name one with "
+                     "--sheet \"BRAND PART\" (see --list-sheets)");
+  }
+  if (!options.sheet.empty() && stock_given) {
+    throw UsageError("--stock and --label describe pin-feed stock; they do not go with --sheet");
+  }
+  if (options.output.empty()) {
+    throw UsageError("no output file: name one with -o FILE.pdf, FILE.png or FILE.svg, or -o - "
+                     "with --format");
+  }
   if (!format) {
-    throw UsageError("cannot tell the kind of '" + options.output +
-                     "': its name must end in .pdf, .png or .svg");
+    format = output_format_for(options.output);
+  }
+  if (!format) {
+    throw UsageError(options.output == standard_output
+                         ? std::string("-o - needs the kind of drawing: --format pdf, png or svg")
+                         : "cannot tell the kind of '" + options.output +
+                               "': its name must end in .pdf, .png or .svg, or give --format");
   }
   options.format = *format;
   if (input && *input != "-") {
@@ -183,14 +269,18 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
 
 std::string_view help_text() {
   return R"(Usage: cassette-label-preview [OPTION]... [INPUT] -o OUTPUT
-Draws what a printer byte stream prints on an Epson MX-80, at true size.
+       cassette-label-preview --list-sheets [WORD]
+Draws what a printer byte stream prints on an Epson MX-80, at true size, on
+pin-feed stock or laid out on a sheet of labels for any printer.
 INPUT is a capture of the stream sent to the printer, such as lpt1.prn; without
-it, or as -, the stream is read from standard input.
+it, or as -, the stream is read from standard input, which may be a pipe.
 
-  -o, --output FILE   the drawing; its name's ending chooses the kind:
-                        .pdf  a page for each form, drawn as vectors
-                        .png  the forms one under another, as the paper strip
+  -o, --output FILE   the drawing, or - for standard output; its name's ending
+                        chooses the kind:
+                        .pdf  a page for each form or sheet, with real text
+                        .png  the pages one under another, as the paper strip
                         .svg  the same strip, drawn as vectors
+      --format KIND   pdf, png or svg, whatever the output's name
   -p, --pages RANGE   the pages to draw, one for each form (so one for each
                         label): N, N-M or N- (default: all)
   -r, --dpi N         resolution of a PNG, 50 to 1200 dots per inch
@@ -199,6 +289,18 @@ it, or as -, the stream is read from standard input.
                         plain: continuous pin-feed paper
       --label WxH     the size of a label in inches, or in millimetres with mm
                         after it (default 3.7x1.75)
+      --sheet NAME    lay the forms out on sheets of labels of the gLabels
+                        template "BRAND PART", one form to a label, for an
+                        ordinary printer
+      --first N       start on label N of the first sheet (default 1)
+      --offset X,Y    shift everything by a measured amount, in inches, or in
+                        millimetres with mm after it
+      --outlines      add thin cut guides along the labels' edges
+      --calibrate     draw one sheet with every label's outline and rulers, to
+                        measure the offset with; reads no input
+      --list-sheets [WORD]
+                      list the templates whose brand, part or description
+                        holds WORD, with their sizes, and end
   -h, --help          show this help and end
   -V, --version       show the version and end
 

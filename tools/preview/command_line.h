@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "preview/label_sheet.h"
 #include "preview/page_range.h"
 #include "preview/preview_writer.h"
 #include "preview/sheet_layout.h"
@@ -17,19 +18,23 @@ inline constexpr int min_dots_per_inch = 50;
 inline constexpr int max_dots_per_inch = 1200;
 
 struct Options {
-  std::string input;  // empty: standard input
-  std::string output;
+  std::string input;   // empty: standard input
+  std::string output;  // "-": standard output
   OutputFormat format = OutputFormat::pdf;
   PageRange pages;
   int dots_per_inch = default_dots_per_inch;
-  SheetSettings sheet;
+  SheetSettings stock;
+  std::string sheet;  // "BRAND PART" of a template; empty: pin-feed stock
+  SheetPrinting printing;
+  bool calibrate = false;
 };
 
-enum class Request { preview, help, version };
+enum class Request { preview, list_sheets, help, version };
 
 struct CommandLine {
   Request request = Request::preview;
   Options options;
+  std::string list_word;  // for list_sheets
 };
 
 // A command line that cannot be run; the message says what is wrong with it.

@@ -1,6 +1,7 @@
 #include "preview/interpreter.h"
 
 #include <algorithm>
+#include <memory>
 #include <array>
 #include <optional>
 #include <string>
@@ -82,11 +83,11 @@ std::vector<int> default_tab_stops() {
   return stops;
 }
 
+}  // namespace
+
 class Printer {
  public:
-  explicit Printer(PageModel& model) : model_(model) {
-    model_.pages.push_back(Page{form_length_, {}, {}});
-  }
+  explicit Printer(PageSink sink) : sink_(std::move(sink)) {}
 
   void execute(const Command& command) {
     if (command.escape) {
@@ -98,13 +99,15 @@ class Printer {
 
   // The form the head stands on at the end is a page only if something is on it.
   void finish() {
-    if (!model_.cut_short && current().blank()) {
-      model_.pages.pop_back();
+    if (cut_short_ || !current_.blank()) {
+      sink_(std::move(current_));
     }
   }
 
+  bool cut_short() const { return cut_short_; }
+
  private:
-  Page& current() { return model_.pages.back(); }
+  Page& current() { return current_; }
 
   int character_width_now() const { return character_width(printed_style(modes_, false)); }
 
@@ -267,7 +270,7 @@ class Printer {
     if (x_ + character_width(style) > right_margin_ && x_ > left_margin_) {
       // The line is full: the printer starts a new one by itself.
       line_end();
-      if (model_.cut_short) {
+      if (cut_short_) {
         return;
       }
       style = printed_style(modes_, italic_code);
@@ -369,12 +372,14 @@ class Printer {
     }
   }
 
+  // The form in progress is done with once the paper moves on to the next.
   bool add_page(Page page) {
-    if (model_.pages.size() >= max_pages) {
-      model_.cut_short = true;
+    if (pages_ >= max_pages) {
+      cut_short_ = true;
       return false;
     }
-    model_.pages.push_back(std::move(page));
+    sink_(std::exchange(current_, std::move(page)));
+    ++pages_;
     return true;
   }
 
@@ -461,12 +466,15 @@ class Printer {
     start_form_at_head(default_form_length);
   }
 
-  PageModel& model_;
+  PageSink sink_;
+  std::size_t pages_ = 1;  // the one in progress included
+  bool cut_short_ = false;
   Modes modes_;
   int x_ = 0;  // horizontal units from the first print position
   int y_ = 0;  // vertical units from the top of the current form
   int line_spacing_ = sixth_inch;
   int form_length_ = default_form_length;
+  Page current_{default_form_length, {}, {}};
   int skip_margin_ = 0;  // bottom margin skipped by ESC N; 0 for none
   int left_margin_ = 0;
   int right_margin_ = line_length;
@@ -474,20 +482,54 @@ class Printer {
   std::vector<int> vertical_stops_;
 };
 
-}  // namespace
+StreamInterpreter::StreamInterpreter(PageSink sink)
+    : printer_(std::make_unique<Printer>(std::move(sink))) {}
 
-PageModel interpret(std::span<const std::uint8_t> stream) {
-  PageModel model;
-  Printer printer(model);
-  while (!stream.empty() && !model.cut_short) {
+StreamInterpreter::~StreamInterpreter() = default;
+
+bool StreamInterpreter::cut_short() const {
+  return printer_->cut_short();
+}
+
+std::span<const std::uint8_t> StreamInterpreter::run(std::span<const std::uint8_t> stream,
+                                                     bool at_end) {
+  while (!stream.empty() && !printer_->cut_short()) {
     const Command command = read_command(stream);
+    if (command.truncated && !at_end) {
+      break;  // the rest of it is still to come
+    }
     // A sequence cut off by the end of the stream never reached the printer whole.
     if (!command.truncated) {
-      printer.execute(command);
+      printer_->execute(command);
     }
     stream = stream.subspan(command.length);
   }
-  printer.finish();
+  return stream;
+}
+
+void StreamInterpreter::feed(std::span<const std::uint8_t> bytes) {
+  if (pending_.empty()) {
+    const auto rest = run(bytes, false);
+    pending_.assign(rest.begin(), rest.end());
+    return;
+  }
+  pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+  const auto rest = run(pending_, false);
+  pending_.erase(pending_.begin(), pending_.end() - static_cast<std::ptrdiff_t>(rest.size()));
+}
+
+void StreamInterpreter::finish() {
+  run(pending_, true);
+  pending_.clear();
+  printer_->finish();
+}
+
+PageModel interpret(std::span<const std::uint8_t> stream) {
+  PageModel model;
+  StreamInterpreter interpreter([&model](Page&& page) { model.pages.push_back(std::move(page)); });
+  interpreter.feed(stream);
+  interpreter.finish();
+  model.cut_short = interpreter.cut_short();
   return model;
 }
 

@@ -1,15 +1,18 @@
-// cassette-label-preview: draws a printer byte stream as an Epson MX-80 would print it.
+// cassette-label-preview: draws a printer byte stream as an Epson MX-80 would print it, on
+// pin-feed stock or on sheets of labels for any printer.
 #include <unistd.h>
 
+#include <cstdio>
 #include <iostream>
 #include <new>
 #include <string_view>
 #include <vector>
 
 #include "preview/command_line.h"
-#include "preview/interpreter.h"
+#include "preview/interruption.h"
+#include "preview/label_templates.h"
 #include "preview/preview_error.h"
-#include "preview/stream_input.h"
+#include "preview/preview_writer.h"
 
 namespace {
 
@@ -23,34 +26,45 @@ void report(std::string_view message) {
   std::cerr << "cassette-label-preview: " << message << '\n';
 }
 
+void list_sheets(std::string_view word) {
+  const TemplateCatalogue catalogue = read_templates(template_locations());
+  const auto found = matching_templates(catalogue, word);
+  if (found.empty()) {
+    throw PreviewError("no sheet of labels has \"" + std::string(word) + "\" in its name");
+  }
+  for (const LabelTemplate* sheet : found) {
+    char sizes[96];
+    std::snprintf(sizes, sizeof sizes, "%.3g x %.3g in, %zu on %s", sheet->label_width,
+                  sheet->label_height, sheet->labels.size(), sheet->paper.c_str());
+    std::cout << sheet->name() << "  (" << sizes << ")  " << sheet->description << '\n';
+  }
+}
+
 int preview(const Options& options) {
-  if (options.input.empty() && isatty(STDIN_FILENO)) {
+  if (options.input.empty() && !options.calibrate && isatty(STDIN_FILENO)) {
     throw UsageError("no input: name a capture file, or send the stream to standard input");
   }
-  const PageModel model = interpret(read_stream(options.input));
-  const std::string source = options.input.empty() ? "standard input" : "'" + options.input + "'";
-  if (model.pages.empty()) {
-    throw PreviewError("nothing is printed by " + source + ": there is no page to draw");
+  PreviewRequest request{options.input,  options.output, options.format, options.pages,
+                         options.dots_per_inch, options.stock, nullptr, options.printing,
+                         options.calibrate};
+  TemplateCatalogue catalogue;
+  if (!options.sheet.empty()) {
+    catalogue = read_templates(template_locations());
+    request.sheet = &find_template(catalogue, options.sheet);
+    if (options.printing.first_label >= request.sheet->labels.size()) {
+      throw UsageError("--first " + std::to_string(options.printing.first_label + 1) + ": \"" +
+                       request.sheet->name() + "\" has " +
+                       std::to_string(request.sheet->labels.size()) + " labels");
+    }
   }
-  if (model.cut_short) {
-    report("warning: " + source + " feeds more than " + std::to_string(max_pages) +
-           " forms; only those are drawn");
-  }
-  const PageSelection pages = select_pages(options.pages, model.pages.size());
-  if (pages.clipped) {
-    report("note: the stream prints " + std::to_string(model.pages.size()) +
-           " pages; drawing pages " + std::to_string(pages.first + 1) + " to " +
-           std::to_string(pages.last + 1));
-  }
-  write_preview(
-      options.output, options.format,
-      PreviewRequest{model, pages.first, pages.last, options.sheet, options.dots_per_inch});
+  write_preview(request, report);
   return exit_drawn;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  end_cleanly_on_signals();
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   try {
     const CommandLine command_line = parse_command_line(arguments);
@@ -60,6 +74,9 @@ int main(int argc, char** argv) {
         return exit_drawn;
       case Request::version:
         std::cout << version_text();
+        return exit_drawn;
+      case Request::list_sheets:
+        list_sheets(command_line.list_word);
         return exit_drawn;
       case Request::preview:
         return preview(command_line.options);

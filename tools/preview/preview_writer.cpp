@@ -1,155 +1,112 @@
 #include "preview/preview_writer.h"
 
-#include <cairo-pdf.h>
-#include <cairo-svg.h>
-#include <cairo.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <memory>
-#include <vector>
 
 #include "preview/atomic_file.h"
-#include "preview/png_resolution.h"
+#include "preview/interpreter.h"
+#include "preview/page_composer.h"
+#include "preview/page_writers.h"
 #include "preview/preview_error.h"
-#include "preview/sheet_drawing.h"
+#include "preview/stream_input.h"
 
 namespace cassette::preview {
 namespace {
 
-constexpr double points_per_inch = 72;
-constexpr double max_image_side = 32767;      // the most cairo draws on
-constexpr double max_image_pixels = 1 << 26;  // 256 MiB of image
+std::unique_ptr<PageWriter> writer_for(const PreviewRequest& request, ByteSink& sink,
+                                       const StripSize& size) {
+  switch (request.format) {
+    case OutputFormat::pdf:
+      return pdf_writer(sink);
+    case OutputFormat::svg:
+      return svg_writer(sink, size);
+    case OutputFormat::png:
+      break;
+  }
+  return png_writer(sink, size, request.dots_per_inch);
+}
 
-struct SurfaceDeleter {
-  void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+// The output, a file that appears only when complete or standard output.
+class Output {
+ public:
+  explicit Output(const std::string& path) {
+    if (path == standard_output) {
+      sink_ = std::make_unique<DescriptorSink>(STDOUT_FILENO, "standard output");
+    } else {
+      file_ = std::make_unique<AtomicFile>(path);
+    }
+  }
+  ByteSink& sink() { return file_ ? static_cast<ByteSink&>(*file_) : *sink_; }
+  void commit() {
+    sink().check();
+    if (file_) {
+      file_->commit();
+    }
+  }
+
+ private:
+  std::unique_ptr<AtomicFile> file_;
+  std::unique_ptr<ByteSink> sink_;
 };
-struct ContextDeleter {
-  void operator()(cairo_t* cairo) const { cairo_destroy(cairo); }
+
+struct PassResult {
+  std::size_t forms = 0;
+  bool cut_short = false;
 };
-using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
-using Context = std::unique_ptr<cairo_t, ContextDeleter>;
 
-cairo_status_t write_to_file(void* file, const unsigned char* data, unsigned int length) {
-  return static_cast<AtomicFile*>(file)->write({data, length}) ? CAIRO_STATUS_SUCCESS
-                                                               : CAIRO_STATUS_WRITE_ERROR;
+bool drawn(const PageRange& range, std::size_t number) {
+  return number >= range.first && (!range.last || number <= *range.last);
 }
 
-cairo_status_t append_to_buffer(void* buffer, const unsigned char* data, unsigned int length) {
-  auto& bytes = *static_cast<std::vector<unsigned char>*>(buffer);
-  bytes.insert(bytes.end(), data, data + length);
-  return CAIRO_STATUS_SUCCESS;
+// Reads the whole stream once, its forms going to writer as pages.
+PassResult draw_pass(const PreviewRequest& request, StreamInput& input, PageWriter& writer) {
+  const auto composer = request.sheet != nullptr
+                            ? label_sheet_composer(*request.sheet, request.printing, writer)
+                            : stock_composer(request.stock, writer);
+  PassResult result;
+  StreamInterpreter interpreter([&](Page&& page) {
+    ++result.forms;
+    composer->add_form(std::move(page), drawn(request.pages, result.forms));
+  });
+  input.read([&](std::span<const std::uint8_t> bytes) {
+    interpreter.feed(bytes);
+    return !interpreter.cut_short();
+  });
+  interpreter.finish();
+  composer->finish();
+  result.cut_short = interpreter.cut_short();
+  return result;
 }
 
-void check(cairo_status_t status) {
-  if (status != CAIRO_STATUS_SUCCESS) {
-    throw PreviewError(std::string("cannot draw the preview: ") + cairo_status_to_string(status));
+// Throws when nothing of the range is printed; notes what is left out.
+void check_pages(const PreviewRequest& request, const StreamInput& input,
+                 const PassResult& result, const std::function<void(const std::string&)>& note) {
+  if (result.forms == 0) {
+    throw PreviewError("nothing is printed by " + input.source() + ": there is no page to draw");
+  }
+  const PageSelection pages = select_pages(request.pages, result.forms);
+  if (result.cut_short) {
+    note("warning: " + input.source() + " feeds more than " + std::to_string(max_pages) +
+         " forms; only those are drawn");
+  }
+  if (pages.clipped) {
+    note("note: the stream prints " + std::to_string(result.forms) + " pages; drawing pages " +
+         std::to_string(pages.first + 1) + " to " + std::to_string(pages.last + 1));
   }
 }
 
-// Ends the drawing; a failed write is reported before the drawing error it caused.
-void finish(const Surface& surface, const Context& cairo, const AtomicFile* file) {
-  check(cairo_status(cairo.get()));
-  cairo_surface_finish(surface.get());
-  if (file != nullptr) {
-    file->check();
-  }
-  check(cairo_surface_status(surface.get()));
-}
-
-double height_of(const PreviewRequest& request, std::size_t index) {
-  return page_height(request.model.pages[index]);
-}
-
-// Where a page starts on the continuous paper.
-double paper_top_of(const PreviewRequest& request, std::size_t index) {
-  double top = 0;
-  for (std::size_t page = 0; page < index; ++page) {
-    top += height_of(request, page);
-  }
-  return top;
-}
-
-double sheet_width(const PreviewRequest& request) {
-  return lay_out_sheet(request.sheet, height_of(request, request.first)).width;
-}
-
-double strip_height(const PreviewRequest& request) {
-  double height = 0;
-  for (std::size_t page = request.first; page <= request.last; ++page) {
-    height += height_of(request, page);
-  }
-  return height;
-}
-
-// The chosen pages one under another, in a context whose units are inches.
-void draw_strip(cairo_t* cairo, const PreviewRequest& request) {
-  double paper_top = paper_top_of(request, request.first);
-  double y = 0;
-  for (std::size_t page = request.first; page <= request.last; ++page) {
-    cairo_save(cairo);
-    cairo_translate(cairo, 0, y);
-    draw_sheet(cairo, request.model, page, request.sheet, paper_top);
-    cairo_restore(cairo);
-    y += height_of(request, page);
-    paper_top += height_of(request, page);
-  }
-}
-
-void write_pdf(AtomicFile& file, const PreviewRequest& request) {
-  const double width = sheet_width(request) * points_per_inch;
-  const Surface surface(cairo_pdf_surface_create_for_stream(
-      write_to_file, &file, width, height_of(request, request.first) * points_per_inch));
-  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR,
-                                 "cassette-label-preview");
-  const Context cairo(cairo_create(surface.get()));
-  double paper_top = paper_top_of(request, request.first);
-  for (std::size_t page = request.first; page <= request.last; ++page) {
-    file.check();  // no use drawing on once the disk is full
-    const double height = height_of(request, page);
-    cairo_pdf_surface_set_size(surface.get(), width, height * points_per_inch);
-    cairo_save(cairo.get());
-    cairo_scale(cairo.get(), points_per_inch, points_per_inch);
-    draw_sheet(cairo.get(), request.model, page, request.sheet, paper_top);
-    cairo_restore(cairo.get());
-    cairo_show_page(cairo.get());
-    paper_top += height;
-  }
-  finish(surface, cairo, &file);
-}
-
-void write_svg(AtomicFile& file, const PreviewRequest& request) {
-  const Surface surface(cairo_svg_surface_create_for_stream(
-      write_to_file, &file, sheet_width(request) * points_per_inch,
-      strip_height(request) * points_per_inch));
-  cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PT);
-  const Context cairo(cairo_create(surface.get()));
-  cairo_scale(cairo.get(), points_per_inch, points_per_inch);
-  draw_strip(cairo.get(), request);
-  finish(surface, cairo, &file);
-}
-
-std::vector<unsigned char> draw_png(const PreviewRequest& request) {
-  const double width = std::ceil(sheet_width(request) * request.dots_per_inch);
-  const double height = std::ceil(strip_height(request) * request.dots_per_inch);
-  if (width > max_image_side || height > max_image_side || width * height > max_image_pixels) {
-    throw PreviewError("the PNG would be " + std::to_string(static_cast<long>(width)) + " x " +
-                       std::to_string(static_cast<long>(height)) +
-                       " pixels, more than can be drawn: choose fewer pages with --pages, or a "
-                       "lower --dpi");
-  }
-  const Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(width),
-                                                   static_cast<int>(height)));
-  const Context cairo(cairo_create(surface.get()));
-  cairo_scale(cairo.get(), request.dots_per_inch, request.dots_per_inch);
-  draw_strip(cairo.get(), request);
-  cairo_surface_flush(surface.get());
-  std::vector<unsigned char> png;
-  check(cairo_surface_write_to_png_stream(surface.get(), append_to_buffer, &png));
-  finish(surface, cairo, nullptr);
-  set_png_resolution(png, request.dots_per_inch);
-  return png;
+void write_calibration(const PreviewRequest& request) {
+  const LabelTemplate& sheet = *request.sheet;
+  Output output(request.output);
+  const auto writer =
+      writer_for(request, output.sink(), {sheet.page_width, sheet.page_height});
+  writer->add_page({sheet.page_width, sheet.page_height,
+                    [&](cairo_t* cairo) { draw_calibration_sheet(cairo, sheet, request.printing); }});
+  writer->finish();
+  output.commit();
 }
 
 }  // namespace
@@ -174,22 +131,29 @@ std::optional<OutputFormat> output_format_for(std::string_view path) {
   return std::nullopt;
 }
 
-void write_preview(const std::string& path, OutputFormat format, const PreviewRequest& request) {
-  if (format == OutputFormat::png) {
-    // The image is made whole in memory, so nothing is written if it cannot be.
-    const std::vector<unsigned char> png = draw_png(request);
-    AtomicFile file(path);
-    file.write(png);
-    file.commit();
+void write_preview(const PreviewRequest& request,
+                   const std::function<void(const std::string&)>& note) {
+  if (request.calibrate) {
+    write_calibration(request);
     return;
   }
-  AtomicFile file(path);
-  if (format == OutputFormat::pdf) {
-    write_pdf(file, request);
-  } else {
-    write_svg(file, request);
+  // A PDF is written as the stream comes; a strip's size heads its file, so the stream is
+  // read once to measure it and again to draw it.
+  const bool strip = request.format != OutputFormat::pdf;
+  StreamInput input(request.input, strip);
+  StripSize size;
+  if (strip) {
+    StripMeasure measure;
+    check_pages(request, input, draw_pass(request, input, measure), [](const std::string&) {});
+    size = measure.size();
+    input.rewind();
   }
-  file.commit();
+  Output output(request.output);
+  const auto writer = writer_for(request, output.sink(), size);
+  const PassResult result = draw_pass(request, input, *writer);
+  check_pages(request, input, result, note);
+  writer->finish();
+  output.commit();
 }
 
 }  // namespace cassette::preview

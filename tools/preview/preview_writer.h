@@ -1,12 +1,15 @@
-// Writes the chosen pages of a page model as a PDF, PNG or SVG file at true physical size.
+// Makes the drawing: reads the stream, lays its forms out on stock or on sheets of labels, and
+// writes them as a PDF, PNG or SVG file, or to standard output, page by page.
 #pragma once
 
-#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "preview/page_model.h"
+#include "preview/label_sheet.h"
+#include "preview/label_templates.h"
+#include "preview/page_range.h"
 #include "preview/sheet_layout.h"
 
 namespace cassette::preview {
@@ -16,17 +19,24 @@ enum class OutputFormat { pdf, png, svg };
 // The format named by the file's extension (.pdf, .png, .svg, in any letter case).
 std::optional<OutputFormat> output_format_for(std::string_view path);
 
+inline constexpr const char* standard_output = "-";
+
 struct PreviewRequest {
-  const PageModel& model;
-  std::size_t first = 0;  // the pages drawn, counted from 0, last included
-  std::size_t last = 0;
-  SheetSettings sheet;
+  std::string input;   // empty: standard input
+  std::string output;  // "-": standard output
+  OutputFormat format = OutputFormat::pdf;
+  PageRange pages;
   int dots_per_inch = 300;  // for a PNG
+  SheetSettings stock;
+  const LabelTemplate* sheet = nullptr;  // the forms go on sheets of these labels
+  SheetPrinting printing;
+  bool calibrate = false;  // one calibration sheet, no input
 };
 
-// A PDF has a page for each form; a PNG or an SVG shows the forms one under another, as the
-// strip of paper they were printed on. Throws PreviewError; the file at path is then as it
-// was before.
-void write_preview(const std::string& path, OutputFormat format, const PreviewRequest& request);
+// A PDF has a page for each form or sheet; a PNG or an SVG shows them one under another, as
+// the strip of paper they were printed on. Notes and warnings go to note. Throws PreviewError;
+// a file at the output's path is then as it was before.
+void write_preview(const PreviewRequest& request,
+                   const std::function<void(const std::string&)>& note);
 
 }  // namespace cassette::preview

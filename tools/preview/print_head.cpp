@@ -46,34 +46,45 @@ std::vector<Dot> strikes(const Style& style, double half_dot) {
   return offsets;
 }
 
-void add_run_dots(const TextRun& run, std::vector<Dot>& dots) {
-  const Style& style = run.style;
+}  // namespace
+
+std::vector<Dot> character_dots(char character, const Style& style) {
   const double width = inches_across(character_width(style));
   const double half_dot = width / half_dots_per_cell;
-  const double top = inches_down(run.y);
   const double row_pitch = style.script == Script::none ? pin_pitch : pin_pitch / 2;
-  const double rows_top = top + (style.script == Script::subscript ? subscript_drop : 0);
+  const double rows_top = style.script == Script::subscript ? subscript_drop : 0;
   const std::vector<Dot> offsets = strikes(style, half_dot);
+  std::vector<Dot> dots;
   const auto strike = [&](double x, double y) {
     for (const Dot& offset : offsets) {
       dots.push_back({x + offset.x, y + offset.y});
     }
   };
-  for (std::size_t i = 0; i < run.text.size(); ++i) {
-    const double left = inches_across(run.x) + static_cast<double>(i) * width;
-    const Glyph& rows = glyph(run.text[i]);
-    for (int row = 0; row < glyph_rows; ++row) {
-      const double slant = style.italic ? (baseline_row - row) * half_dot / 2 : 0;
-      for (int column = 0; column < glyph_columns; ++column) {
-        if ((rows[row] & (0x10 >> column)) != 0) {
-          strike(left + (1 + 2 * column) * half_dot + slant, rows_top + (row + 0.5) * row_pitch);
-        }
+  const Glyph& rows = glyph(character);
+  for (int row = 0; row < glyph_rows; ++row) {
+    const double slant = style.italic ? (baseline_row - row) * half_dot / 2 : 0;
+    for (int column = 0; column < glyph_columns; ++column) {
+      if ((rows[row] & (0x10 >> column)) != 0) {
+        strike((1 + 2 * column) * half_dot + slant, rows_top + (row + 0.5) * row_pitch);
       }
     }
-    if (style.underline) {
-      for (int step = 0; step < half_dots_per_cell; ++step) {
-        strike(left + (step + 0.5) * half_dot, top + (underline_row + 0.5) * pin_pitch);
-      }
+  }
+  if (style.underline) {
+    for (int step = 0; step < half_dots_per_cell; ++step) {
+      strike((step + 0.5) * half_dot, (underline_row + 0.5) * pin_pitch);
+    }
+  }
+  return dots;
+}
+
+namespace {
+
+void add_run_dots(const TextRun& run, std::vector<Dot>& dots) {
+  const double width = inches_across(character_width(run.style));
+  for (std::size_t i = 0; i < run.text.size(); ++i) {
+    const double left = inches_across(run.x) + static_cast<double>(i) * width;
+    for (const Dot& dot : character_dots(run.text[i], run.style)) {
+      dots.push_back({left + dot.x, inches_down(run.y) + dot.y});
     }
   }
 }
@@ -88,14 +99,21 @@ void add_column_dots(const DotColumn& column, std::vector<Dot>& dots) {
 
 }  // namespace
 
+std::vector<Dot> graphics_dots(const Page& page) {
+  std::vector<Dot> dots;
+  for (const DotColumn& column : page.graphics) {
+    add_column_dots(column, dots);
+  }
+  return dots;
+}
+
 std::vector<Dot> page_dots(const Page& page) {
   std::vector<Dot> dots;
   for (const TextRun& run : page.runs) {
     add_run_dots(run, dots);
   }
-  for (const DotColumn& column : page.graphics) {
-    add_column_dots(column, dots);
-  }
+  const std::vector<Dot> columns = graphics_dots(page);
+  dots.insert(dots.end(), columns.begin(), columns.end());
   return dots;
 }
 

@@ -14,6 +14,16 @@ struct Dot {
   double y = 0;
 };
 
+// The dots of one character, from the left edge of its cell and the top of its line.
+std::vector<Dot> character_dots(char character, const Style& style);
+
+// The dots of the page's bit images.
+std::vector<Dot> graphics_dots(const Page& page);
+
+// Every dot of the page: its characters and its bit images.
 std::vector<Dot> page_dots(const Page& page);
+
+// The diameter of a pin's dot with its spread of ink, in inches.
+inline constexpr double dot_diameter = 0.0135;
 
 }  // namespace cassette::preview

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <vector>
 
-#include "preview/print_head.h"
+#include "preview/ink_drawing.h"
 
 namespace cassette::preview {
 namespace {
@@ -21,9 +21,7 @@ constexpr Colour carrier_colour{0.93, 0.91, 0.85};  // the backing the labels ar
 constexpr Colour label_edge_colour{0.62, 0.62, 0.62};
 constexpr Colour perforation_colour{0.72, 0.72, 0.72};
 constexpr Colour platen_colour{0.35, 0.35, 0.35};  // seen through the tractor holes
-constexpr Colour ink_colour{0.12, 0.12, 0.14};     // a black ribbon
 
-constexpr double dot_diameter = 0.0135;  // a pin's dot with its spread of ink
 constexpr double hairline = 0.008;
 constexpr double label_corner_radius = 1.0 / 16;
 
@@ -84,28 +82,14 @@ void draw_tractor_strips(cairo_t* cairo, const SheetLayout& layout, double paper
               layout.height);
 }
 
-// Adds the dots of a page printed with its first print position at (x, y) that fall on the
-// sheet, so that a vector file holds no dots nobody can see. Each dot is a stroke of no length
-// with a round cap: a circle in far fewer bytes than a filled arc.
-void add_dots(cairo_t* cairo, const Page& page, double x, double y, double sheet_height) {
-  const double radius = dot_diameter / 2;
-  for (const Dot& dot : page_dots(page)) {
-    if (y + dot.y >= -radius && y + dot.y <= sheet_height + radius) {
-      cairo_move_to(cairo, x + dot.x, y + dot.y);
-      cairo_close_path(cairo);
-    }
-  }
-}
-
 }  // namespace
 
 double page_height(const Page& page) {
   return static_cast<double>(page.length) / vertical_units_per_inch;
 }
 
-void draw_sheet(cairo_t* cairo, const PageModel& model, std::size_t index,
+void draw_sheet(cairo_t* cairo, const Page& page, const Page* previous,
                 const SheetSettings& settings, double paper_top) {
-  const Page& page = model.pages[index];
   const SheetLayout layout = lay_out_sheet(settings, page_height(page));
   cairo_save(cairo);
   cairo_rectangle(cairo, 0, 0, layout.width, layout.height);
@@ -118,18 +102,15 @@ void draw_sheet(cairo_t* cairo, const PageModel& model, std::size_t index,
     dashed_line(cairo, 0, 0, layout.width, 0);  // the perforation between forms
   }
   draw_tractor_strips(cairo, layout, paper_top);
+  cairo_translate(cairo, layout.origin_x, layout.origin_y);
+  draw_ink(cairo, page, -layout.origin_y, layout.height - layout.origin_y);
   // The top of form may lie below the sheet's edge: the end of the form before it then
   // shows at the top of this sheet.
-  add_dots(cairo, page, layout.origin_x, layout.origin_y, layout.height);
-  if (index > 0 && layout.origin_y > 0) {
-    const Page& previous = model.pages[index - 1];
-    add_dots(cairo, previous, layout.origin_x, layout.origin_y - page_height(previous),
-             layout.height);
+  if (previous != nullptr && layout.origin_y > 0) {
+    const double previous_height = page_height(*previous);
+    cairo_translate(cairo, 0, -previous_height);
+    draw_ink(cairo, *previous, previous_height - layout.origin_y, previous_height);
   }
-  set_colour(cairo, ink_colour);
-  cairo_set_line_width(cairo, dot_diameter);
-  cairo_set_line_cap(cairo, CAIRO_LINE_CAP_ROUND);
-  cairo_stroke(cairo);
   cairo_restore(cairo);
 }
 

@@ -3,8 +3,6 @@
 
 #include <cairo.h>
 
-#include <cstddef>
-
 #include "preview/page_model.h"
 #include "preview/sheet_layout.h"
 
@@ -13,10 +11,10 @@ namespace cassette::preview {
 // The length of a page in inches.
 double page_height(const Page& page);
 
-// Draws page `index` in a cairo context whose user units are inches, with the sheet's top
-// left corner at the origin. paper_top is where the sheet starts on the continuous paper, in
-// inches, so that the tractor holes run on from sheet to sheet.
-void draw_sheet(cairo_t* cairo, const PageModel& model, std::size_t index,
+// Draws the page in a context whose user units are inches, with the sheet's top left corner at
+// the origin; previous is the page before it, if any. paper_top is where the sheet starts on
+// the continuous paper, in inches, so that the tractor holes run on from sheet to sheet.
+void draw_sheet(cairo_t* cairo, const Page& page, const Page* previous,
                 const SheetSettings& settings, double paper_top);
 
 }  // namespace cassette::preview

@@ -1,48 +1,124 @@
 #include "preview/stream_input.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "preview/byte_sink.h"
 #include "preview/preview_error.h"
 
 namespace cassette::preview {
+namespace {
 
-std::vector<std::uint8_t> read_stream(const std::string& path) {
-  const int descriptor = path.empty() ? STDIN_FILENO : open(path.c_str(), O_RDONLY);
-  const auto fail = [&path](int error) {
-    throw PreviewError("cannot read " + (path.empty() ? "standard input" : "'" + path + "'") +
-                       ": " + std::strerror(error));
-  };
-  if (descriptor < 0) {
-    fail(errno);
+constexpr std::size_t block_size = 65536;
+
+int open_anonymous_file() {
+  const char* directory = std::getenv("TMPDIR");
+  if (directory == nullptr || *directory == '\0') {
+    directory = "/tmp";
   }
-  std::vector<std::uint8_t> stream;
-  std::array<std::uint8_t, 65536> block;
+  const int descriptor = open(directory, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (descriptor >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) {
+    return descriptor;
+  }
+  // A file system without O_TMPFILE: a named file, unlinked at once.
+  std::string name = std::string(directory) + "/cassette-label-preview.XXXXXX";
+  std::vector<char> buffer(name.begin(), name.end());
+  buffer.push_back('\0');
+  const int named = mkstemp(buffer.data());
+  if (named >= 0) {
+    unlink(buffer.data());
+  }
+  return named;
+}
+
+}  // namespace
+
+StreamInput::StreamInput(const std::string& path, bool rereadable)
+    : source_(path.empty() ? "standard input" : "'" + path + "'") {
+  descriptor_ = path.empty() ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor_ < 0) {
+    fail("read", errno);
+  }
+  owned_ = !path.empty();
+  struct stat status {};
+  if (fstat(descriptor_, &status) != 0) {
+    fail("read", errno);
+  }
+  if (S_ISDIR(status.st_mode)) {
+    fail("read", EISDIR);
+  }
+  if (!rereadable) {
+    return;
+  }
+  start_ = S_ISREG(status.st_mode) ? lseek(descriptor_, 0, SEEK_CUR) : -1;
+  if (start_ < 0) {
+    copy_ = open_anonymous_file();
+    if (copy_ < 0) {
+      fail("keep", errno);
+    }
+  }
+}
+
+StreamInput::~StreamInput() {
+  if (owned_) {
+    close(descriptor_);
+  }
+  if (copy_ >= 0) {
+    close(copy_);
+  }
+}
+
+void StreamInput::read(const std::function<bool(std::span<const std::uint8_t>)>& take) {
+  std::array<std::uint8_t, block_size> block;
+  const bool keeping = copy_ >= 0 && start_ < 0;
   for (;;) {
-    const ssize_t count = read(descriptor, block.data(), block.size());
+    const ssize_t count = ::read(descriptor_, block.data(), block.size());
     if (count == 0) {
-      break;
+      return;
     }
     if (count < 0) {
       if (errno == EINTR) {
         continue;
       }
-      const int error = errno;
-      if (!path.empty()) {
-        close(descriptor);
-      }
-      fail(error);
+      fail("read", errno);
     }
-    stream.insert(stream.end(), block.begin(), block.begin() + count);
+    const std::span<const std::uint8_t> bytes(block.data(), static_cast<std::size_t>(count));
+    if (keeping) {
+      if (const int error = write_all(copy_, bytes); error != 0) {
+        fail("keep", error);
+      }
+    }
+    if (!take(bytes)) {
+      return;
+    }
   }
-  if (!path.empty()) {
-    close(descriptor);
+}
+
+void StreamInput::rewind() {
+  if (copy_ >= 0) {
+    // From now on the copy is read; the stream itself is done with.
+    if (owned_) {
+      close(descriptor_);
+    }
+    descriptor_ = copy_;
+    copy_ = -1;
+    owned_ = true;
+    start_ = 0;
   }
-  return stream;
+  if (lseek(descriptor_, start_, SEEK_SET) < 0) {
+    fail("read", errno);
+  }
+}
+
+void StreamInput::fail(const std::string& what, int error) const {
+  throw PreviewError("cannot " + what + " " + source_ + ": " + std::strerror(error));
 }
 
 }  // namespace cassette::preview

@@ -22,8 +22,8 @@ TEST(CommandLine, Defaults) {
   EXPECT_EQ(options.format, OutputFormat::pdf);
   EXPECT_EQ(options.pages, (PageRange{1, std::nullopt}));
   EXPECT_EQ(options.dots_per_inch, default_dots_per_inch);
-  EXPECT_EQ(options.sheet.stock, Stock::labels);
-  EXPECT_DOUBLE_EQ(options.sheet.label.width, cassette_label.width);
+  EXPECT_EQ(options.stock.stock, Stock::labels);
+  EXPECT_DOUBLE_EQ(options.stock.label.width, cassette_label.width);
 }
 
 TEST(CommandLine, EveryOption) {
@@ -34,9 +34,32 @@ TEST(CommandLine, EveryOption) {
   EXPECT_EQ(options.format, OutputFormat::png);
   EXPECT_EQ(options.pages, (PageRange{2, 3}));
   EXPECT_EQ(options.dots_per_inch, 150);
-  EXPECT_EQ(options.sheet.stock, Stock::plain);
-  EXPECT_NEAR(options.sheet.label.width, 94 / 25.4, 1e-12);
-  EXPECT_NEAR(options.sheet.label.height, 1.75, 1e-12);
+  EXPECT_EQ(options.stock.stock, Stock::plain);
+  EXPECT_NEAR(options.stock.label.width, 94 / 25.4, 1e-12);
+  EXPECT_NEAR(options.stock.label.height, 1.75, 1e-12);
+}
+
+TEST(CommandLine, SheetOptions) {
+  const Options options = parse({"-o", "-", "--format", "pdf", "--sheet", "Begalabel M-1000",
+                                 "--first", "11", "--offset=1.5,-2mm", "--outlines"})
+                              .options;
+  EXPECT_EQ(options.output, "-");
+  EXPECT_EQ(options.format, OutputFormat::pdf);
+  EXPECT_EQ(options.sheet, "Begalabel M-1000");
+  EXPECT_EQ(options.printing.first_label, 10u);
+  EXPECT_NEAR(options.printing.offset_x, 1.5 / 25.4, 1e-12);
+  EXPECT_NEAR(options.printing.offset_y, -2 / 25.4, 1e-12);
+  EXPECT_TRUE(options.printing.outlines);
+  // --format wins over the name's ending.
+  EXPECT_EQ(parse({"-o", "out.pdf", "--format", "svg"}).options.format, OutputFormat::svg);
+  EXPECT_TRUE(parse({"-o", "c.pdf", "--sheet", "Kingdom L", "--calibrate"}).options.calibrate);
+}
+
+TEST(CommandLine, ListSheetsTakesAnOptionalWord) {
+  EXPECT_EQ(parse({"--list-sheets"}).request, Request::list_sheets);
+  EXPECT_EQ(parse({"--list-sheets"}).list_word, "");
+  EXPECT_EQ(parse({"--list-sheets", "cassette"}).list_word, "cassette");
+  EXPECT_EQ(parse({"--list-sheets=tape"}).list_word, "tape");
 }
 
 TEST(CommandLine, StandardInputWhenNoInputIsNamed) {
@@ -68,6 +91,15 @@ TEST(CommandLine, RefusedCommandLines) {
       {"in.prn", "-o", "a.pdf", "--label", "3x1cm"},
       {"in.prn", "-o", "a.pdf", "--colour"},
       {"one.prn", "two.prn", "-o", "a.pdf"},
+      {"in.prn", "-o", "-"},
+      {"in.prn", "-o", "a.pdf", "--format", "jpg"},
+      {"in.prn", "-o", "a.pdf", "--first", "2"},
+      {"in.prn", "-o", "a.pdf", "--calibrate"},
+      {"in.prn", "-o", "a.pdf", "--outlines"},
+      {"in.prn", "-o", "a.pdf", "--sheet", "Kingdom L", "--first", "0"},
+      {"in.prn", "-o", "a.pdf", "--sheet", "Kingdom L", "--offset", "1"},
+      {"in.prn", "-o", "a.pdf", "--sheet", "Kingdom L", "--offset", "3,0"},
+      {"in.prn", "-o", "a.pdf", "--sheet", "Kingdom L", "--stock", "plain"},
   };
   for (const auto& arguments : cases) {
     std::string line;
