@@ -115,9 +115,8 @@ std::optional<std::pair<double, double>> parse_offset(std::string_view text) {
 }
 
 bool takes_a_value(std::string_view option) {
-  for (const std::string_view known : {"-o", "--output", "-p", "--pages", "-r", "--dpi",
-                                       "--stock", "--label", "--format", "--sheet", "--first",
-                                       "--offset"}) {
+  for (const std::string_view known : {"-o", "--output", "-p", "--pages", "-r", "--dpi", "--stock",
+                                       "--label", "--format", "--sheet", "--first", "--offset"}) {
     if (option == known) {
       return true;
     }
@@ -228,7 +227,8 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
     } else if (option == "--offset") {
       const auto offset = parse_offset(value);
       if (!offset) {
-        bad_value(option, value, "an offset such as 0.05,-0.1 (inches) or 1.5,-2mm, up to 2 inches");
+        bad_value(option, value,
+                  "an offset such as 0.05,-0.1 (inches) or 1.5,-2mm, up to 2 inches");
       }
       std::tie(options.printing.offset_x, options.printing.offset_y) = *offset;
       sheet_options_given = true;
@@ -241,15 +241,17 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
     sheet_options_given = true;
   }
   if (options.sheet.empty() && (sheet_options_given || options.calibrate)) {
-    throw UsageError("--first, --offset, --outlines and --calibrate need a sheet: name one with "
-                     "--sheet \"BRAND PART\" (see --list-sheets)");
+    throw UsageError(
+        "--first, --offset, --outlines and --calibrate need a sheet: name one with "
+        "--sheet \"BRAND PART\" (see --list-sheets)");
   }
   if (!options.sheet.empty() && stock_given) {
     throw UsageError("--stock and --label describe pin-feed stock; they do not go with --sheet");
   }
   if (options.output.empty()) {
-    throw UsageError("no output file: name one with -o FILE.pdf, FILE.png or FILE.svg, or -o - "
-                     "with --format");
+    throw UsageError(
+        "no output file: name one with -o FILE.pdf, FILE.png or FILE.svg, or -o - "
+        "with --format");
   }
   if (!format) {
     format = output_format_for(options.output);

@@ -1,8 +1,8 @@
 #include "preview/interpreter.h"
 
 #include <algorithm>
-#include <memory>
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>

@@ -59,8 +59,8 @@ void dot_text(cairo_t* cairo, double x, double y, const std::string& text) {
 }
 
 // Ticks every step from 0 to length along one edge, a longer one every `long_every`, numbered.
-void ruler(cairo_t* cairo, bool across, double length, double step, int long_every,
-           double unit, const char* unit_name) {
+void ruler(cairo_t* cairo, bool across, double length, double step, int long_every, double unit,
+           const char* unit_name) {
   const int count = static_cast<int>(length / step);
   for (int tick = 0; tick <= count; ++tick) {
     const double at = tick * step;

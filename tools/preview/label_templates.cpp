@@ -50,8 +50,8 @@ std::optional<double> length_in_inches(std::string_view text) {
   }
   const std::string_view unit(end, static_cast<std::size_t>(text.data() + text.size() - end));
   static const std::map<std::string_view, double> inches_per_unit = {
-      {"", 1.0 / 72}, {"pt", 1.0 / 72}, {"in", 1}, {"mm", 1 / 25.4}, {"cm", 1 / 2.54},
-      {"pc", 1.0 / 6}};
+      {"", 1.0 / 72},   {"pt", 1.0 / 72}, {"in", 1},
+      {"mm", 1 / 25.4}, {"cm", 1 / 2.54}, {"pc", 1.0 / 6}};
   const auto scale = inches_per_unit.find(unit);
   if (scale == inches_per_unit.end()) {
     return std::nullopt;
@@ -100,8 +100,8 @@ using PaperSizes = std::map<std::string, PaperSize>;
 
 std::unique_ptr<xmlDoc, DocumentDeleter> read_document(const fs::path& file) {
   // No network and no entity expansion: a template file is data only.
-  return std::unique_ptr<xmlDoc, DocumentDeleter>(
-      xmlReadFile(file.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+  return std::unique_ptr<xmlDoc, DocumentDeleter>(xmlReadFile(
+      file.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
 }
 
 void read_paper_sizes(const fs::path& file, PaperSizes& sizes) {

@@ -44,9 +44,9 @@ int preview(const Options& options) {
   if (options.input.empty() && !options.calibrate && isatty(STDIN_FILENO)) {
     throw UsageError("no input: name a capture file, or send the stream to standard input");
   }
-  PreviewRequest request{options.input,  options.output, options.format, options.pages,
-                         options.dots_per_inch, options.stock, nullptr, options.printing,
-                         options.calibrate};
+  PreviewRequest request{options.input, options.output,        options.format,
+                         options.pages, options.dots_per_inch, options.stock,
+                         nullptr,       options.printing,      options.calibrate};
   TemplateCatalogue catalogue;
   if (!options.sheet.empty()) {
     catalogue = read_templates(template_locations());

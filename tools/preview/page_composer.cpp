@@ -18,11 +18,11 @@ class StockComposer : public PageComposer {
     const double height = page_height(*page);
     if (drawn) {
       const SheetLayout layout = lay_out_sheet(settings_, height);
-      writer_.add_page({layout.width, layout.height,
-                        [page, previous = previous_, settings = settings_,
-                         top = paper_top_](cairo_t* cairo) {
-                          draw_sheet(cairo, *page, previous.get(), settings, top);
-                        }});
+      writer_.add_page(
+          {layout.width, layout.height,
+           [page, previous = previous_, settings = settings_, top = paper_top_](cairo_t* cairo) {
+             draw_sheet(cairo, *page, previous.get(), settings, top);
+           }});
     }
     paper_top_ += height;
     previous_ = std::move(page);
@@ -39,8 +39,7 @@ class StockComposer : public PageComposer {
 
 class LabelSheetComposer : public PageComposer {
  public:
-  LabelSheetComposer(const LabelTemplate& sheet, const SheetPrinting& printing,
-                     PageWriter& writer)
+  LabelSheetComposer(const LabelTemplate& sheet, const SheetPrinting& printing, PageWriter& writer)
       : sheet_(sheet), printing_(printing), writer_(writer), first_(printing.first_label) {}
 
   void add_form(Page&& form, bool drawn) override {
@@ -57,11 +56,10 @@ class LabelSheetComposer : public PageComposer {
     if (forms_.empty()) {
       return;
     }
-    writer_.add_page({sheet_.page_width, sheet_.page_height,
-                      [&sheet = sheet_, printing = printing_, first = first_,
-                       forms = std::move(forms_)](cairo_t* cairo) {
-                        draw_label_sheet(cairo, sheet, printing, first, forms);
-                      }});
+    writer_.add_page(
+        {sheet_.page_width, sheet_.page_height,
+         [&sheet = sheet_, printing = printing_, first = first_, forms = std::move(forms_)](
+             cairo_t* cairo) { draw_label_sheet(cairo, sheet, printing, first, forms); }});
     forms_.clear();
     first_ = 0;
   }

@@ -27,8 +27,7 @@ inline constexpr double max_png_pixels = 1ull << 33;
 inline constexpr double max_png_width = 32767;  // the widest cairo draws
 
 // Throws PreviewError when the image would be wider or larger than those.
-std::unique_ptr<PageWriter> png_writer(ByteSink& sink, const StripSize& size,
-                                       int dots_per_inch);
+std::unique_ptr<PageWriter> png_writer(ByteSink& sink, const StripSize& size, int dots_per_inch);
 
 // Measures the strip; draws nothing.
 class StripMeasure : public PageWriter {

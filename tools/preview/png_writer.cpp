@@ -122,9 +122,8 @@ class PngWriter : public PageWriter {
     }
     cairo_surface_flush(band_.get());
     encode_band();
-    while (!window_.empty() &&
-           window_.front().top + window_.front().page.height <=
-               static_cast<double>(next_row_) / dots_per_inch_) {
+    while (!window_.empty() && window_.front().top + window_.front().page.height <=
+                                   static_cast<double>(next_row_) / dots_per_inch_) {
       window_.pop_front();
     }
   }
@@ -165,8 +164,7 @@ class PngWriter : public PageWriter {
 
 }  // namespace
 
-std::unique_ptr<PageWriter> png_writer(ByteSink& sink, const StripSize& size,
-                                       int dots_per_inch) {
+std::unique_ptr<PageWriter> png_writer(ByteSink& sink, const StripSize& size, int dots_per_inch) {
   return std::make_unique<PngWriter>(sink, size, dots_per_inch);
 }
 

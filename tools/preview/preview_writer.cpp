@@ -82,8 +82,8 @@ PassResult draw_pass(const PreviewRequest& request, StreamInput& input, PageWrit
 }
 
 // Throws when nothing of the range is printed; notes what is left out.
-void check_pages(const PreviewRequest& request, const StreamInput& input,
-                 const PassResult& result, const std::function<void(const std::string&)>& note) {
+void check_pages(const PreviewRequest& request, const StreamInput& input, const PassResult& result,
+                 const std::function<void(const std::string&)>& note) {
   if (result.forms == 0) {
     throw PreviewError("nothing is printed by " + input.source() + ": there is no page to draw");
   }
@@ -101,10 +101,10 @@ void check_pages(const PreviewRequest& request, const StreamInput& input,
 void write_calibration(const PreviewRequest& request) {
   const LabelTemplate& sheet = *request.sheet;
   Output output(request.output);
-  const auto writer =
-      writer_for(request, output.sink(), {sheet.page_width, sheet.page_height});
-  writer->add_page({sheet.page_width, sheet.page_height,
-                    [&](cairo_t* cairo) { draw_calibration_sheet(cairo, sheet, request.printing); }});
+  const auto writer = writer_for(request, output.sink(), {sheet.page_width, sheet.page_height});
+  writer->add_page({sheet.page_width, sheet.page_height, [&](cairo_t* cairo) {
+                      draw_calibration_sheet(cairo, sheet, request.printing);
+                    }});
   writer->finish();
   output.commit();
 }

@@ -48,7 +48,8 @@ std::string with_names_renamed(std::string_view body, const Rename& rename) {
       }
     }
     const std::size_t name = next == std::string_view::npos ? next : next + marker_length;
-    const std::size_t name_end = name == std::string_view::npos ? name : body.find_first_of("\")", name);
+    const std::size_t name_end =
+        name == std::string_view::npos ? name : body.find_first_of("\")", name);
     if (name_end == std::string_view::npos) {
       result.append(body.substr(at));
       break;
@@ -73,8 +74,10 @@ class GlyphDefinitions {
       const std::size_t start = body.find("<symbol", at);
       const std::size_t id = start == std::string_view::npos ? start : body.find("id=\"", start);
       const std::size_t id_end = id == std::string_view::npos ? id : body.find('"', id + 4);
-      const std::size_t content = id_end == std::string_view::npos ? id_end : body.find('>', id_end);
-      const std::size_t end = content == std::string_view::npos ? content : body.find("</symbol>", content);
+      const std::size_t content =
+          id_end == std::string_view::npos ? id_end : body.find('>', id_end);
+      const std::size_t end =
+          content == std::string_view::npos ? content : body.find("</symbol>", content);
       if (end == std::string_view::npos) {
         kept.append(body.substr(at));
         return kept;
@@ -100,11 +103,12 @@ class SvgWriter : public PageWriter {
   SvgWriter(ByteSink& sink, const StripSize& size) : sink_(sink) {
     const std::string width = number(size.width * points_per_inch);
     const std::string height = number(size.height * points_per_inch);
-    write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-          "<svg xmlns=\"http://www.w3.org/2000/svg\" "
-          "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"" +
-          width + "pt\" height=\"" + height + "pt\" viewBox=\"0 0 " + width + " " + height +
-          "\" version=\"1.1\">\n");
+    write(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+        "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"" +
+        width + "pt\" height=\"" + height + "pt\" viewBox=\"0 0 " + width + " " + height +
+        "\" version=\"1.1\">\n");
   }
 
   void add_page(OutputPage&& page) override {
@@ -133,8 +137,8 @@ class SvgWriter : public PageWriter {
           number(height) + "\" viewBox=\"0 0 " + number(width) + " " + number(height) +
           "\" overflow=\"hidden\">");
     std::map<std::string, std::string> glyph_names;
-    const std::string kept = glyphs_.take_page(
-        std::string_view(document).substr(body + 1, end - body - 1), glyph_names);
+    const std::string kept =
+        glyphs_.take_page(std::string_view(document).substr(body + 1, end - body - 1), glyph_names);
     const std::string prefix = "p" + std::to_string(++pages_) + "-";
     write(with_names_renamed(kept, [&](std::string_view name) {
       const auto glyph = glyph_names.find(std::string(name));

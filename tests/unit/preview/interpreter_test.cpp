@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "label_stream.h"
 #include "stream_builder.h"
 
 namespace cassette::preview {
@@ -380,6 +381,34 @@ TEST(Interpreter, RandomStreams) {
     }
     SCOPED_TRACE(trial);
     expect_on_paper(interpret(stream));
+  }
+}
+
+// A stream read in blocks, however they fall, prints what the whole stream prints: a command
+// cut between two blocks runs when its last byte arrives.
+TEST(StreamInterpreter, PiecesPrintWhatTheWholePrints) {
+  StreamBuilder graphics;
+  graphics.text("AB").bytes({ESC, 'K', 3, 0, 0xFF, 0x81, 0x7E, ESC, 'D', 4, 8, 0, 0x09});
+  graphics.text("C").bytes({ESC, 'C', 2, 0x0C});
+  graphics.text("D").bytes({ESC, '*'});  // cut off by the end
+  for (const std::vector<std::uint8_t>& stream : {mixtape_stream(3), graphics.data()}) {
+    const PageModel whole = interpret(stream);
+    for (const std::size_t piece : {1, 2, 7, 64}) {
+      SCOPED_TRACE(piece);
+      PageModel pieces;
+      StreamInterpreter interpreter(
+          [&pieces](Page&& page) { pieces.pages.push_back(std::move(page)); });
+      for (std::size_t at = 0; at < stream.size(); at += piece) {
+        interpreter.feed(std::span(stream).subspan(at, std::min(piece, stream.size() - at)));
+      }
+      interpreter.finish();
+      ASSERT_EQ(pieces.pages.size(), whole.pages.size());
+      for (std::size_t page = 0; page < whole.pages.size(); ++page) {
+        EXPECT_EQ(pieces.pages[page].length, whole.pages[page].length);
+        EXPECT_EQ(pieces.pages[page].runs, whole.pages[page].runs);
+        EXPECT_EQ(pieces.pages[page].graphics, whole.pages[page].graphics);
+      }
+    }
   }
 }
 

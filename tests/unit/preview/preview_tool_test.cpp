@@ -1,8 +1,8 @@
 // Runs the built cassette-label-preview as a user would and checks the files it makes.
 #include <cairo.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <gtest/gtest.h>
 
@@ -17,10 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "preview/interpreter.h"
-#include "preview/print_head.h"
+#include "label_stream.h"
 #include "preview/sheet_layout.h"
-#include "stream_builder.h"
 
 namespace cassette::preview::testing {
 namespace {
@@ -34,6 +32,48 @@ std::string contents(const fs::path& file) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+std::string command_output(const std::string& command) {
+  std::string text;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char block[4096];
+    for (std::size_t count; (count = fread(block, 1, sizeof block, pipe)) > 0;) {
+      text.append(block, count);
+    }
+    pclose(pipe);
+  }
+  return text;
+}
+
+// What pdfinfo and pdftotext make of a PDF.
+struct PdfFacts {
+  int pages = 0;
+  double width = 0;  // of the first page, in points
+  double height = 0;
+  long mixtapes = 0;  // "MIXTAPE" in its text
+};
+
+PdfFacts pdf_facts(const fs::path& pdf) {
+  PdfFacts facts;
+  const std::string info = command_output("pdfinfo '" + pdf.string() + "'");
+  std::smatch match;
+  if (std::regex_search(info, match, std::regex(R"(Pages: +([0-9]+))"))) {
+    facts.pages = std::stoi(match[1]);
+  }
+  if (std::regex_search(info, match, std::regex(R"(Page size: +([0-9.]+) x ([0-9.]+) pts)"))) {
+    facts.width = std::stod(match[1]);
+    facts.height = std::stod(match[2]);
+  }
+  const std::string text = command_output("pdftotext '" + pdf.string() + "' -");
+  const std::regex word("MIXTAPE");
+  facts.mixtapes =
+      std::distance(std::sregex_iterator(text.begin(), text.end(), word), std::sregex_iterator());
+  return facts;
+}
+
+long lines(const std::string& text) {
+  return std::count(text.begin(), text.end(), '\n');
+}
+
 class PreviewToolTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -42,19 +82,23 @@ class PreviewToolTest : public ::testing::Test {
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(directory_);
     fs::create_directories(directory_);
-    const std::vector<std::uint8_t> stream = mixtape_stream(2);
-    std::ofstream(directory_ / "lpt1.prn", std::ios::binary)
-        .write(reinterpret_cast<const char*>(stream.data()),
-               static_cast<std::streamsize>(stream.size()));
+    write_stream("lpt1.prn", mixtape_stream(2));
   }
   void TearDown() override { fs::remove_all(directory_); }
 
-  // The tool's exit status, run in the test's directory.
-  int run_tool(const std::string& arguments) {
-    const std::string command = "cd '" + directory_.string() + "' && '" PREVIEW_TOOL "' " +
-                                arguments + " >stdout.txt 2>stderr.txt";
+  // The tool's exit status, run in the test's directory; -1 if a signal ended it. The time
+  // limit only guards against a hang.
+  int run_tool(const std::string& arguments, int seconds = 60) {
+    const std::string command = "cd '" + directory_.string() + "' && timeout -s KILL " +
+                                std::to_string(seconds) + " '" PREVIEW_TOOL "' " + arguments +
+                                " >stdout.txt 2>stderr.txt";
     const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return WIFEXITED(status) && WEXITSTATUS(status) < 128 ? WEXITSTATUS(status) : -1;
+  }
+  void write_stream(const char* name, const std::vector<std::uint8_t>& stream) const {
+    std::ofstream(directory_ / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(stream.data()),
+               static_cast<std::streamsize>(stream.size()));
   }
   std::string output() const { return contents(directory_ / "stdout.txt"); }
   std::string errors() const { return contents(directory_ / "stderr.txt"); }
@@ -123,76 +167,17 @@ TEST_F(PreviewToolTest, PngShowsTheLabelsAtTrueSize) {
   EXPECT_EQ(per_metre, std::lround(dpi / 0.0254));
 }
 
-std::string inflate(const std::string& compressed) {
-  z_stream stream{};
-  if (inflateInit(&stream) != Z_OK) {
-    return {};
-  }
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
-  stream.avail_in = static_cast<uInt>(compressed.size());
-  std::string result;
-  char block[65536];
-  int status = Z_OK;
-  while (status == Z_OK) {
-    stream.next_out = reinterpret_cast<Bytef*>(block);
-    stream.avail_out = sizeof block;
-    status = ::inflate(&stream, Z_NO_FLUSH);
-    result.append(block, sizeof block - stream.avail_out);
-  }
-  inflateEnd(&stream);
-  return status == Z_STREAM_END ? result : std::string();
-}
-
-// The decompressed streams of a PDF.
-std::vector<std::string> streams_of(const std::string& pdf) {
-  std::vector<std::string> streams;
-  for (std::size_t at = pdf.find("stream\n"); at != std::string::npos;
-       at = pdf.find("stream\n", at + 1)) {
-    if (at >= 3 && pdf.compare(at - 3, 3, "end") == 0) {
-      continue;
-    }
-    const std::size_t begin = at + 7;
-    const std::size_t end = pdf.find("endstream", begin);
-    if (end != std::string::npos) {
-      streams.push_back(inflate(pdf.substr(begin, end - begin)));
-    }
-  }
-  return streams;
-}
-
-// How often a one-letter PDF operator stands in a content stream, between white space.
-std::size_t count_operator(const std::string& content, char name) {
-  std::size_t count = 0;
-  for (std::size_t at = 1; at + 1 < content.size(); ++at) {
-    count += content[at] == name && std::isspace(static_cast<unsigned char>(content[at - 1])) &&
-                     std::isspace(static_cast<unsigned char>(content[at + 1]))
-                 ? 1
-                 : 0;
-  }
-  return count;
-}
-
-TEST_F(PreviewToolTest, PdfHasAPageOfTrueSizeForEachForm) {
+TEST_F(PreviewToolTest, PdfHasAPageOfTrueSizeForEachFormAndItsText) {
   ASSERT_EQ(run_tool("lpt1.prn -o label.pdf"), 0) << errors();
-  const std::string pdf = contents(file("label.pdf"));
-  ASSERT_TRUE(pdf.starts_with("%PDF-"));
   const SheetLayout layout = lay_out_sheet({}, label_form);
-  const std::regex media_box(R"(/MediaBox \[ *0 +0 +([0-9.]+) +([0-9.]+) *\])");
-  int pages = 0;
-  for (auto match = std::sregex_iterator(pdf.begin(), pdf.end(), media_box);
-       match != std::sregex_iterator(); ++match, ++pages) {
-    EXPECT_NEAR(std::stod((*match)[1]), layout.width * 72, 0.01);
-    EXPECT_NEAR(std::stod((*match)[2]), label_form * 72, 0.01);
-  }
-  EXPECT_EQ(pages, 2);
-  // Each page draws every dot of its label as a circle of its own: a path that starts anew.
-  const PageModel model = interpret(mixtape_stream(1));
-  const std::size_t dots = page_dots(model.pages[0]).size();
-  int inked_pages = 0;
-  for (const std::string& content : streams_of(pdf)) {
-    inked_pages += count_operator(content, 'm') >= dots ? 1 : 0;
-  }
-  EXPECT_EQ(inked_pages, 2);
+  const PdfFacts pdf = pdf_facts(file("label.pdf"));
+  EXPECT_EQ(pdf.pages, 2);
+  EXPECT_NEAR(pdf.width, layout.width * 72, 0.01);
+  EXPECT_NEAR(pdf.height, label_form * 72, 0.01);
+  EXPECT_EQ(pdf.mixtapes, 2);
+  // The characters are glyphs of fonts of our own: Type 3, each glyph drawn once.
+  const std::string fonts = command_output("pdffonts '" + file("label.pdf").string() + "'");
+  EXPECT_NE(fonts.find("Type 3"), std::string::npos) << fonts;
 }
 
 TEST_F(PreviewToolTest, SvgIsTheStripAtTrueSize) {
@@ -213,6 +198,152 @@ TEST_F(PreviewToolTest, HelpAndVersion) {
   EXPECT_TRUE(output().starts_with("cassette-label-preview "));
 }
 
+// Runs the tool on many copies of the label laid out on a sheet, and reads back where the
+// text landed.
+TEST_F(PreviewToolTest, FourteenCopiesMakeTwoLetterSheets) {
+  write_stream("labels.prn", mixtape_stream(14));
+  ASSERT_EQ(run_tool("labels.prn -o sheets.pdf --sheet 'Begalabel M-1000'"), 0) << errors();
+  const PdfFacts pdf = pdf_facts(file("sheets.pdf"));
+  EXPECT_EQ(pdf.pages, 2);
+  EXPECT_NEAR(pdf.width, 612, 0.01);
+  EXPECT_NEAR(pdf.height, 792, 0.01);
+  EXPECT_EQ(pdf.mixtapes, 14);
+}
+
+// The label slots (counted from 1) that hold a "MIXTAPE" on each page: the slot whose
+// rectangle holds the word's centre.
+std::vector<std::vector<int>> slots_of_mixtapes(const fs::path& pdf) {
+  const std::string boxes = command_output("pdftotext -bbox '" + pdf.string() + "' -");
+  std::vector<std::vector<int>> pages;
+  const std::regex item(
+      R"re(<page |<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">MIXTAPE<)re");
+  for (auto match = std::sregex_iterator(boxes.begin(), boxes.end(), item);
+       match != std::sregex_iterator(); ++match) {
+    if ((*match)[1].length() == 0) {
+      pages.emplace_back();
+      continue;
+    }
+    // Begalabel M-1000: 2 x 6 labels of 3.5 x 1.66667 in, from 0.5 in, 4 in across.
+    const double x = (std::stod((*match)[1]) + std::stod((*match)[3])) / 2 / 72;
+    const double y = (std::stod((*match)[2]) + std::stod((*match)[4])) / 2 / 72;
+    const int column = static_cast<int>((x - 0.5) / 4);
+    const int row = static_cast<int>((y - 0.5) / (5.0 / 3));
+    pages.back().push_back(1 + 2 * row + column);
+  }
+  return pages;
+}
+
+TEST_F(PreviewToolTest, FirstLabelStartsAPartlyUsedSheet) {
+  write_stream("labels.prn", mixtape_stream(14));
+  ASSERT_EQ(run_tool("labels.prn -o sheets.pdf --sheet 'Begalabel M-1000' --first 11"), 0)
+      << errors();
+  const auto slots = slots_of_mixtapes(file("sheets.pdf"));
+  ASSERT_EQ(slots.size(), 2u);
+  EXPECT_EQ(slots[0], (std::vector<int>{11, 12}));
+  EXPECT_EQ(slots[1], (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+}
+
+TEST_F(PreviewToolTest, CalibrationIsOneSheet) {
+  ASSERT_EQ(run_tool("-o calibrate.pdf --sheet 'Kingdom L' --calibrate --offset 1,-1mm"), 0)
+      << errors();
+  EXPECT_EQ(pdf_facts(file("calibrate.pdf")).pages, 1);
+}
+
+// As a print queue runs it: the stream from a pipe, the drawing into a pipe.
+TEST_F(PreviewToolTest, PipeInAndOutForAPrintQueue) {
+  const auto piped = [&](const std::string& arguments) {
+    const std::string command = "cd '" + directory_.string() +
+                                "' && cat lpt1.prn | '" PREVIEW_TOOL "' " + arguments +
+                                " -o - 2>stderr.txt | cat >piped";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(errors(), "");
+    return file("piped");
+  };
+  EXPECT_EQ(pdf_facts(piped("--sheet 'Begalabel M-1000' --format pdf")).mixtapes, 2);
+  cairo_surface_t* image = cairo_image_surface_create_from_png(piped("--format png").c_str());
+  EXPECT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+  cairo_surface_destroy(image);
+  EXPECT_TRUE(contents(piped("--format svg")).ends_with("</svg>\n"));
+}
+
+TEST_F(PreviewToolTest, SheetsAreFoundByNameOrRefusedInOneLine) {
+  EXPECT_EQ(run_tool("--list-sheets cassette"), 0);
+  EXPECT_NE(output().find("Begalabel M-1000"), std::string::npos) << output();
+  EXPECT_NE(output().find("Kingdom L"), std::string::npos) << output();
+  const struct {
+    const char* sheet;
+    const char* message;
+  } cases[] = {
+      {"Begalabel M1000", "the nearest are \"Begalabel M-1000\""},
+      {"Avery 3274.2", "round"},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.sheet);
+    EXPECT_EQ(run_tool(std::string("lpt1.prn -o out.pdf --sheet '") + entry.sheet + "'"), 1);
+    EXPECT_NE(errors().find(entry.message), std::string::npos) << errors();
+    EXPECT_EQ(lines(errors()), 1) << errors();
+    EXPECT_EQ(strays(), std::vector<std::string>{});
+  }
+}
+
+// An X and 10,592 form feeds: 10,593 letter-sized pages, a strip of paper longer than
+// vector drawing libraries take in one piece.
+TEST_F(PreviewToolTest, TheLongStripNeverEndsOnASignal) {
+  std::vector<std::uint8_t> stream{'X'};
+  stream.insert(stream.end(), 10592, 0x0C);
+  write_stream("long.prn", stream);
+  for (const char* format : {"svg", "pdf", "png"}) {
+    SCOPED_TRACE(format);
+    const std::string name = std::string("long.") + format;
+    const int status = run_tool("long.prn -o " + name, 600);
+    ASSERT_TRUE(status == 0 || status == 1) << status;
+    std::vector<std::string> expected{"long.prn"};
+    if (status == 0) {
+      expected.push_back(name);
+    } else {
+      EXPECT_EQ(lines(errors()), 1) << errors();
+    }
+    std::vector<std::string> names = strays();
+    std::sort(names.begin(), names.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+    fs::remove(file(name.c_str()));
+  }
+}
+
+// The tool reading a pipe that has not ended, writing its file.
+TEST_F(PreviewToolTest, ASignalRemovesTheUnfinishedFile) {
+  const std::pair<int, int> cases[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}};
+  for (const auto& [signal_number, status] : cases) {
+    SCOPED_TRACE(signal_number);
+    int input[2];
+    ASSERT_EQ(pipe(input), 0);
+    const pid_t tool = fork();
+    if (tool == 0) {
+      dup2(input[0], STDIN_FILENO);
+      close(input[1]);
+      const std::string output = file("signalled.pdf").string();
+      execl(PREVIEW_TOOL, PREVIEW_TOOL, "-o", output.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(input[0]);
+    const std::vector<std::uint8_t> stream = mixtape_stream(3);
+    ASSERT_EQ(write(input[1], stream.data(), stream.size()), static_cast<ssize_t>(stream.size()));
+    // The first pages are drawn into the temporary file as they come.
+    for (int wait = 0; wait < 1000 && strays().empty(); ++wait) {
+      usleep(10000);
+    }
+    EXPECT_EQ(strays().size(), 1u);
+    kill(tool, signal_number);
+    int wait_status = 0;
+    waitpid(tool, &wait_status, 0);
+    close(input[1]);
+    ASSERT_TRUE(WIFEXITED(wait_status));
+    EXPECT_EQ(WEXITSTATUS(wait_status), status);
+    EXPECT_EQ(strays(), std::vector<std::string>{});
+  }
+}
+
 struct FailureCase {
   const char* name;
   const char* arguments;
@@ -224,7 +355,7 @@ TEST_F(PreviewToolTest, FailuresSayWhyAndLeaveNothingBehind) {
   fs::create_directory(file("folder"));
   std::ofstream(file("empty.prn"));
   std::ofstream(file("kept.pdf")) << "old";
-  std::ofstream(file("letter.prn")) << "A\f";  // one form of 11 inches
+  std::ofstream(file("long.prn")) << "A" << std::string(5000, '\f');
   const FailureCase cases[] = {
       {"missing input", "missing.prn -o out.pdf", 1, "cannot read 'missing.prn'"},
       {"input that is a folder", "folder -o out.pdf", 1, "cannot read 'folder'"},
@@ -234,7 +365,7 @@ TEST_F(PreviewToolTest, FailuresSayWhyAndLeaveNothingBehind) {
       {"output over a folder", "lpt1.prn -o folder.png -o folder", 2, "cannot tell the kind"},
       {"unknown kind of output", "lpt1.prn -o out.jpg", 2, "cannot tell the kind"},
       {"unknown option", "lpt1.prn -o out.pdf --colour", 2, "unknown option --colour"},
-      {"image too large", "letter.prn -o out.png --stock plain --dpi 1200", 1, "--pages"},
+      {"image too large", "long.prn -o out.png", 1, "--pages"},
   };
   for (const FailureCase& entry : cases) {
     SCOPED_TRACE(entry.name);
@@ -242,7 +373,7 @@ TEST_F(PreviewToolTest, FailuresSayWhyAndLeaveNothingBehind) {
     EXPECT_NE(errors().find(entry.message), std::string::npos) << errors();
     std::vector<std::string> names = strays();
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"empty.prn", "folder", "kept.pdf", "letter.prn"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"empty.prn", "folder", "kept.pdf", "long.prn"}));
     EXPECT_EQ(contents(file("kept.pdf")), "old");
   }
 }

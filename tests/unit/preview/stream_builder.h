@@ -37,27 +37,4 @@ class StreamBuilder {
   std::vector<std::uint8_t> data_;
 };
 
-// The job prefix and `copies` copies of the MIXTAPE label, byte for byte as the label program
-// sends them: name "MIXTAPE", label line 1 "1. Go  2. Stay", side "A", bottom line 1 "LIVE".
-inline std::vector<std::uint8_t> mixtape_stream(int copies) {
-  StreamBuilder stream;
-  stream.bytes({ESC, 'C', 0x0B});
-  for (int copy = 0; copy < copies; ++copy) {
-    stream.bytes({ESC, '3', 0x12, ESC, 'E'}).blanks(14).text("MIXTAPE");
-    stream.bytes({ESC, 'F', 0x0F, ESC, 'S'}).line_end();
-    stream.blanks(22).text("1. Go  2. Stay").line_end();
-    for (int line = 0; line < 5; ++line) {
-      stream.blanks(29).line_end();
-    }
-    stream.bytes({ESC, '2', ESC, 'E'}).text("SIDE").line_end();
-    stream.blanks(2).text("A").bytes({ESC, 'F'}).line_end();
-    stream.bytes({0x0F, ESC, 'S', 0x01}).line_end();
-    stream.line_end();
-    stream.blanks(27).text("LIVE").line_end();
-    stream.bytes({ESC, 'S', 0x00}).blanks(29).line_end();
-    stream.bytes({0x0C});
-  }
-  return stream.data();
-}
-
 }  // namespace cassette::preview::testing
