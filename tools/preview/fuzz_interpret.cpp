@@ -1,15 +1,37 @@
-// libFuzzer entry point: any byte stream must run through the printer model without a crash,
-// a hang or an unbounded model.
+// libFuzzer entry point: any byte stream must run through the printer model and be drawn to a
+// PDF without a crash, a hang or an unbounded model. The PDF goes nowhere.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 
+#include "preview/byte_sink.h"
 #include "preview/interpreter.h"
+#include "preview/page_composer.h"
+#include "preview/page_writers.h"
+
+namespace {
+
+// Enough pages to reach every drawing path, few enough for each run to stay quick.
+constexpr std::size_t drawn_pages = 4;
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const cassette::preview::PageModel model = cassette::preview::interpret(std::span(data, size));
-  if (model.pages.size() > cassette::preview::max_pages) {
+  using namespace cassette::preview;
+  NullSink sink;
+  const auto writer = pdf_writer(sink);
+  const auto composer = stock_composer({}, *writer);
+  std::size_t pages = 0;
+  StreamInterpreter interpreter([&](Page&& page) {
+    ++pages;
+    composer->add_form(std::move(page), pages <= drawn_pages);
+  });
+  interpreter.feed(std::span(data, size));
+  interpreter.finish();
+  composer->finish();
+  writer->finish();
+  if (pages > max_pages) {
     std::abort();
   }
   return 0;
