@@ -99,8 +99,12 @@ class Printer {
 
   // The form the head stands on at the end is a page only if something is on it.
   void finish() {
-    if (cut_short_ || !current_.blank()) {
-      sink_(std::move(current_));
+    if (!current_.blank()) {
+      if (pages_ > max_pages) {
+        cut_short_ = true;
+      } else {
+        sink_(std::move(current_));
+      }
     }
   }
 
@@ -372,9 +376,11 @@ class Printer {
     }
   }
 
-  // The form in progress is done with once the paper moves on to the next.
+  // The form in progress is done with once the paper moves on to the next. The paper may stand on
+  // the form after the last one kept, as after a closing form feed; only moving on from it, or
+  // printing on it, is too much.
   bool add_page(Page page) {
-    if (pages_ >= max_pages) {
+    if (pages_ > max_pages) {
       cut_short_ = true;
       return false;
     }

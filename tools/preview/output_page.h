@@ -15,6 +15,16 @@ struct OutputPage {
   std::function<void(cairo_t*)> draw;
 };
 
+// Draws the page with its top left corner at (0, top), nothing of it outside its bounds.
+inline void draw_in_strip(cairo_t* cairo, const OutputPage& page, double top) {
+  cairo_save(cairo);
+  cairo_translate(cairo, 0, top);
+  cairo_rectangle(cairo, 0, 0, page.width, page.height);
+  cairo_clip(cairo);
+  page.draw(cairo);
+  cairo_restore(cairo);
+}
+
 // Takes the pages in order; the end of the drawing is said by the writer's own finish.
 class PageWriter {
  public:

@@ -65,6 +65,7 @@ class PngWriter : public PageWriter {
     const auto rows = static_cast<png_uint_32>(height_);
     check_png(png_call(png_, [&] {
       png_set_write_fn(png_, &sink_, write_png_data, flush_png);
+      png_set_user_limits(png_, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
       png_set_IHDR(png_, info_, static_cast<png_uint_32>(width_), rows, 8, PNG_COLOR_TYPE_RGB,
                    PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
       // The resolution, so that viewers and printers show it at true size.
@@ -110,12 +111,7 @@ class PngWriter : public PageWriter {
       cairo_translate(cairo.get(), 0, -band_top);
       for (PlacedPage& placed : window_) {
         if (placed.top < band_bottom && placed.top + placed.page.height > band_top) {
-          cairo_save(cairo.get());
-          cairo_translate(cairo.get(), 0, placed.top);
-          cairo_rectangle(cairo.get(), 0, 0, placed.page.width, placed.page.height);
-          cairo_clip(cairo.get());
-          placed.page.draw(cairo.get());
-          cairo_restore(cairo.get());
+          draw_in_strip(cairo.get(), placed.page, placed.top);
         }
       }
       check(cairo_status(cairo.get()));

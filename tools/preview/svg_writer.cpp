@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <string_view>
@@ -36,15 +37,22 @@ std::string with_names_renamed(std::string_view body, const Rename& rename) {
   std::string result;
   result.reserve(body.size());
   static constexpr std::string_view markers[] = {"id=\"", "href=\"#", "url(#"};
+  // Where each marker is next found, searched again only once passed.
+  std::size_t found[std::size(markers)] = {};
+  for (std::size_t i = 0; i < std::size(markers); ++i) {
+    found[i] = body.find(markers[i]);
+  }
   std::size_t at = 0;
   while (at < body.size()) {
     std::size_t next = std::string_view::npos;
     std::size_t marker_length = 0;
-    for (const std::string_view marker : markers) {
-      const std::size_t found = body.find(marker, at);
-      if (found < next) {
-        next = found;
-        marker_length = marker.size();
+    for (std::size_t i = 0; i < std::size(markers); ++i) {
+      if (found[i] < at) {
+        found[i] = body.find(markers[i], at);
+      }
+      if (found[i] < next) {
+        next = found[i];
+        marker_length = markers[i].size();
       }
     }
     const std::size_t name = next == std::string_view::npos ? next : next + marker_length;
@@ -96,12 +104,13 @@ class GlyphDefinitions {
   std::map<std::pair<std::size_t, std::size_t>, std::string> defined_;
 };
 
-// Each page is a document of its own, small enough for cairo's surface, nested in the strip
-// at its place.
+// The strip is drawn in pieces of a few pages, each a document of its own whose surface is
+// far below cairo's limit of size and holds little, nested in the strip at its place.
 class SvgWriter : public PageWriter {
  public:
-  SvgWriter(ByteSink& sink, const StripSize& size) : sink_(sink) {
-    const std::string width = number(size.width * points_per_inch);
+  SvgWriter(ByteSink& sink, const StripSize& size)
+      : sink_(sink), width_(size.width * points_per_inch) {
+    const std::string width = number(width_);
     const std::string height = number(size.height * points_per_inch);
     write(
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -113,54 +122,78 @@ class SvgWriter : public PageWriter {
 
   void add_page(OutputPage&& page) override {
     sink_.check();
-    std::string document;
-    const double width = page.width * points_per_inch;
     const double height = page.height * points_per_inch;
-    {
-      const Surface surface(
-          cairo_svg_surface_create_for_stream(append_to_string, &document, width, height));
-      cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PT);
-      const Context cairo(cairo_create(surface.get()));
-      cairo_scale(cairo.get(), points_per_inch, points_per_inch);
-      page.draw(cairo.get());
-      check(cairo_status(cairo.get()));
-      cairo_surface_finish(surface.get());
-      check(cairo_surface_status(surface.get()));
+    if (surface_ && (pages_in_piece_ == pages_per_piece || piece_height_ + height > piece_limit)) {
+      end_piece();
     }
-    const std::size_t root = document.find("<svg");
-    const std::size_t body = root == std::string::npos ? root : document.find('>', root);
-    const std::size_t end = document.rfind("</svg>");
-    if (body == std::string::npos || end == std::string::npos || end < body) {
-      throw PreviewError("the SVG drawing of a page came out malformed");
+    if (!surface_) {
+      surface_.reset(
+          cairo_svg_surface_create_for_stream(append_to_string, &piece_, width_, piece_limit));
+      cairo_svg_surface_set_document_unit(surface_.get(), CAIRO_SVG_UNIT_PT);
+      cairo_.reset(cairo_create(surface_.get()));
+      cairo_scale(cairo_.get(), points_per_inch, points_per_inch);
     }
-    write("<svg x=\"0\" y=\"" + number(top_) + "\" width=\"" + number(width) + "\" height=\"" +
-          number(height) + "\" viewBox=\"0 0 " + number(width) + " " + number(height) +
-          "\" overflow=\"hidden\">");
-    std::map<std::string, std::string> glyph_names;
-    const std::string kept =
-        glyphs_.take_page(std::string_view(document).substr(body + 1, end - body - 1), glyph_names);
-    const std::string prefix = "p" + std::to_string(++pages_) + "-";
-    write(with_names_renamed(kept, [&](std::string_view name) {
-      const auto glyph = glyph_names.find(std::string(name));
-      return glyph != glyph_names.end() ? glyph->second : prefix + std::string(name);
-    }));
-    write("</svg>\n");
-    top_ += height;
+    draw_in_strip(cairo_.get(), page, piece_height_ / points_per_inch);
+    check(cairo_status(cairo_.get()));
+    piece_height_ += height;
+    ++pages_in_piece_;
   }
 
   void finish() override {
+    if (surface_) {
+      end_piece();
+    }
     write("</svg>\n");
     sink_.check();
   }
 
  private:
+  // At most this many pages, or points down, to a piece.
+  static constexpr int pages_per_piece = 32;
+  static constexpr double piece_limit = 1 << 20;
+
+  void end_piece() {
+    cairo_.reset();
+    cairo_surface_finish(surface_.get());
+    check(cairo_surface_status(surface_.get()));
+    surface_.reset();
+    const std::size_t root = piece_.find("<svg");
+    const std::size_t body = root == std::string::npos ? root : piece_.find('>', root);
+    const std::size_t end = piece_.rfind("</svg>");
+    if (body == std::string::npos || end == std::string::npos || end < body) {
+      throw PreviewError("the SVG drawing of a page came out malformed");
+    }
+    write("<svg x=\"0\" y=\"" + number(top_) + "\" width=\"" + number(width_) + "\" height=\"" +
+          number(piece_height_) + "\" viewBox=\"0 0 " + number(width_) + " " +
+          number(piece_height_) + "\" overflow=\"hidden\">");
+    std::map<std::string, std::string> glyph_names;
+    const std::string kept =
+        glyphs_.take_page(std::string_view(piece_).substr(body + 1, end - body - 1), glyph_names);
+    const std::string prefix = "p" + std::to_string(++pieces_) + "-";
+    write(with_names_renamed(kept, [&](std::string_view name) {
+      const auto glyph = glyph_names.find(std::string(name));
+      return glyph != glyph_names.end() ? glyph->second : prefix + std::string(name);
+    }));
+    write("</svg>\n");
+    top_ += piece_height_;
+    piece_.clear();
+    piece_height_ = 0;
+    pages_in_piece_ = 0;
+  }
+
   void write(const std::string& text) {
     sink_.write({reinterpret_cast<const unsigned char*>(text.data()), text.size()});
   }
 
   ByteSink& sink_;
-  double top_ = 0;  // points
-  std::size_t pages_ = 0;
+  double width_;    // points
+  double top_ = 0;  // of the piece in progress, in points down the strip
+  std::string piece_;
+  Surface surface_;
+  Context cairo_;
+  double piece_height_ = 0;
+  int pages_in_piece_ = 0;
+  std::size_t pieces_ = 0;
   GlyphDefinitions glyphs_;
 };
 
