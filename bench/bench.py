@@ -1,8 +1,8 @@
 """Measures the built program against its budgets and prints one table:
 what, measured, budget, within.
 
-Usage: bench.py BUILD-DIR (cassette-label, bare-ncurses and exec-stamp in
-BUILD-DIR/bin). Exits with status 1 when a budget is missed.
+Usage: bench.py BUILD-DIR (cassette-label, cassette-label-preview, bare-ncurses
+and exec-stamp in BUILD-DIR/bin). Exits with status 1 when a budget is missed.
 """
 
 import dataclasses
@@ -219,7 +219,8 @@ def print_labels(tmux, copies):
 
 def printing_rows(program):
     """One copy, to learn its bytes, then the many copies: the same job
-    prefix, then that copy again and again."""
+    prefix, then that copy again and again. Returns the one copy's capture and
+    the rows."""
     with TmuxSession([program], env={"CASSETTE_LABEL_LPT1": "labels.prn"}) as tmux:
         with open(os.path.join(tmux.workdir, "BENCH.lbl"), "wb") as f:
             f.write(label_file([b"BENCH MARKS", b" 1. Alpha  2. Beta  3. Gamma ",
@@ -233,20 +234,104 @@ def printing_rows(program):
         with open(capture, "rb") as f:
             many = f.read()[len(one):]
     expected = one[:JOB_PREFIX_LENGTH] + one[JOB_PREFIX_LENGTH:] * COPIES
-    return [Row(f"{COPIES} copies into a capture file, wall time", f"{seconds:.3f} s", "< 1 s",
+    return one, [Row(f"{COPIES} copies into a capture file, wall time", f"{seconds:.3f} s", "< 1 s",
                 seconds < 1),
             Row(f"{COPIES} copies into a capture file, bytes", str(len(many)),
                 f"{JOB_PREFIX_LENGTH} + {COPIES} x {len(one) - JOB_PREFIX_LENGTH}, as one copy",
                 many == expected)]
 
 
+# --- the preview -------------------------------------------------------------------
+
+PREVIEW_LABELS = 1_000
+PREVIEW_PAGE_COUNTS = (10, 1_000, 100_000)
+PREVIEW_RUNS = 3
+PDF_PAGE_BYTES = 4096
+PNG_BENCH_DPI = 50  # 100,000 labels at 300 dpi are more pixels than the preview draws
+
+
+def labels_capture(one, copies):
+    """The capture of one print request of that many copies."""
+    return one[:JOB_PREFIX_LENGTH] + one[JOB_PREFIX_LENGTH:] * copies
+
+
+def run_measured(command, stdin_path=None, stdout=subprocess.DEVNULL):
+    """Seconds and peak resident KiB of a command, which must succeed."""
+    started = time.monotonic()
+    with open(stdin_path or os.devnull, "rb") as stdin:
+        process = subprocess.Popen(command, stdin=stdin, stdout=stdout,
+                                   stderr=subprocess.PIPE)
+        _, status, usage = os.wait4(process.pid, 0)
+    seconds = time.monotonic() - started
+    errors = process.stderr.read().decode()
+    process.stderr.close()
+    if os.waitstatus_to_exitcode(status) != 0:
+        raise AssertionError(f"{command[0]} failed: {errors}")
+    return seconds, usage.ru_maxrss
+
+
+def preview_pdf_rows(preview, one, scratch):
+    """1,000 labels to PDF, against enscript piped to ps2pdf on the same text,
+    in turns, the median of each."""
+    capture = os.path.join(scratch, "labels.prn")
+    with open(capture, "wb") as f:
+        f.write(labels_capture(one, PREVIEW_LABELS))
+    pdf = os.path.join(scratch, "labels.pdf")
+    text = os.path.join(scratch, "labels.txt")
+    reference = os.path.join(scratch, "enscript.pdf")
+    ours, theirs = [], []
+    for run in range(PREVIEW_RUNS):
+        ours.append(run_measured([preview, capture, "-o", pdf])[0])
+        if run == 0:
+            subprocess.run(["pdftotext", "-layout", pdf, text], check=True)
+        theirs.append(run_measured(
+            ["sh", "-c", 'enscript -q -p - "$1" | ps2pdf - "$2"', "sh", text, reference])[0])
+    preview_seconds, enscript_seconds = statistics.median(ours), statistics.median(theirs)
+    per_page = os.path.getsize(pdf) / PREVIEW_LABELS
+    return [Row(f"preview: {PREVIEW_LABELS:,} labels to PDF, median of {PREVIEW_RUNS}",
+                f"{preview_seconds:.3f} s (enscript | ps2pdf {enscript_seconds:.3f} s)",
+                "<= enscript | ps2pdf", preview_seconds <= enscript_seconds),
+            Row("preview: bytes of a PDF page", f"{per_page:.0f}", f"< {PDF_PAGE_BYTES}",
+                per_page < PDF_PAGE_BYTES)]
+
+
+def preview_memory_rows(preview, one, scratch):
+    """Peak memory drawing 10, 1,000 and 100,000 labels in each format, to a
+    pipe that throws them away."""
+    rows = []
+    capture = os.path.join(scratch, "pages.prn")
+    peaks = {}
+    for pages in PREVIEW_PAGE_COUNTS:
+        with open(capture, "wb") as f:
+            f.write(labels_capture(one, pages))
+        for kind, extra in (("pdf", []), ("svg", []), ("png", ["--dpi", str(PNG_BENCH_DPI)])):
+            seconds, kib = run_measured([preview, capture, "-o", "-", "--format", kind, *extra])
+            peaks[kind, pages] = (kib, seconds)
+    for kind in ("pdf", "svg", "png"):
+        first, last = PREVIEW_PAGE_COUNTS[0], PREVIEW_PAGE_COUNTS[-1]
+        measured = ", ".join(f"{pages:,}: {peaks[kind, pages][0] / 1024:.1f} MiB "
+                             f"in {peaks[kind, pages][1]:.2f} s" for pages in PREVIEW_PAGE_COUNTS)
+        what = f"preview: peak memory, {kind}" + (f" at {PNG_BENCH_DPI} dpi" if kind == "png" else "")
+        rows.append(Row(what, measured, f"{last:,} <= 1.5x {first}",
+                        peaks[kind, last][0] <= 1.5 * peaks[kind, first][0]))
+    return rows
+
+
+def preview_rows(preview, one):
+    with tempfile.TemporaryDirectory(prefix="cassette-bench-preview-") as scratch:
+        return preview_pdf_rows(preview, one, scratch) + preview_memory_rows(preview, one, scratch)
+
+
 def main():
     binaries = os.path.join(os.path.abspath(sys.argv[1]), "bin")
-    program, bare, exec_stamp = (os.path.join(binaries, name)
-                                 for name in ("cassette-label", "bare-ncurses", "exec-stamp"))
+    program, preview, bare, exec_stamp = (
+        os.path.join(binaries, name)
+        for name in ("cassette-label", "cassette-label-preview", "bare-ncurses", "exec-stamp"))
     rows = waiting_rows(program, bare)
     rows.append(frame_row(program, bare, exec_stamp))
-    rows.extend(printing_rows(program))
+    one, copies_rows = printing_rows(program)
+    rows.extend(copies_rows)
+    rows.extend(preview_rows(preview, one))
 
     table = [("what", "measured", "budget", "within")]
     table += [(r.what, r.measured, r.budget, "yes" if r.within else "NO") for r in rows]

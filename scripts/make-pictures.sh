@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the README's pictures in docs/pictures from the real program: its first
 # title screen, the main menu, a label being typed and a print request (SVG),
-# and a printed label drawn by cassette-label-preview (PNG).
+# and a printed label and a sheet of labels drawn by cassette-label-preview
+# (PNG).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh

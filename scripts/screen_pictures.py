@@ -1,5 +1,5 @@
 """Makes the README's pictures from the real program: four of its screens as
-SVG and a printed label as PNG.
+SVG, and a printed label and a sheet of labels as PNG.
 
 Run as: screen_pictures.py PATH-OF-cassette-label PATH-OF-cassette-label-preview OUTPUT-DIRECTORY
 
@@ -416,6 +416,13 @@ CREATE_REST = [
     ("ENTER BOTTOM OF LABEL COPY  LINE  2", ""),
 ]
 PRINT_FILE = [("ENTER THE FILENAME", "MIXTAPE")]
+# A second request makes the capture a sheet's worth of copies: the printed
+# label shows the first, the sheet all.
+SHEET_COPIES = 12
+PRINT_REST_OF_SHEET = [
+    ("ENTER NUMBER OF LABELS", str(SHEET_COPIES - 1)),
+    ("ENTER THE FILENAME", "MIXTAPE"),
+]
 
 
 def _answer(tmux, dialogue):
@@ -464,14 +471,22 @@ def make_pictures(program, preview, directory):
             _save(tmux, os.path.join(directory, "print-dialogue.svg"))
             tmux.send_keys("Enter")
             _answer(tmux, PRINT_FILE)
+            tmux.wait_for("<2> PRINT LABELS")
+            tmux.send_keys("2")
+            _answer(tmux, PRINT_REST_OF_SHEET)
             tmux.wait_for("<3> EXIT PROGRAM")
             tmux.send_keys("3")
             status = tmux.wait_for_exit()
             if status != 0:
                 raise AssertionError(f"the program ended with status {status}")
         label = os.path.join(directory, "printed-label.png")
-        subprocess.run([preview, "--dpi", "150", capture, "-o", label], check=True)
+        subprocess.run([preview, "--dpi", "150", "--pages", "1", capture, "-o", label],
+                       check=True)
         print(f"{label}: {os.path.getsize(label)} bytes")
+        sheet = os.path.join(directory, "label-sheet.png")
+        subprocess.run([preview, "--dpi", "60", "--sheet", "Begalabel M-1000", "--outlines",
+                        capture, "-o", sheet], check=True)
+        print(f"{sheet}: {os.path.getsize(sheet)} bytes")
 
 
 if __name__ == "__main__":

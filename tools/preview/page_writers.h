@@ -22,7 +22,7 @@ struct StripSize {
 
 std::unique_ptr<PageWriter> svg_writer(ByteSink& sink, const StripSize& size);
 
-// The most pixels a PNG is drawn with: more would take minutes to compress.
+// The most pixels a PNG is drawn with, about a minute's work: more is refused.
 inline constexpr double max_png_pixels = 1ull << 33;
 inline constexpr double max_png_width = 32767;  // the widest cairo draws
 

@@ -1,5 +1,6 @@
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csetjmp>
 #include <cstdint>
@@ -14,7 +15,10 @@
 namespace cassette::preview {
 namespace {
 
-constexpr int band_rows = 64;
+// A band holds about a mebipixel, and at most this many rows: a narrow strip draws each of
+// its pages fewer times.
+constexpr int max_band_rows = 256;
+constexpr int band_pixels = 1 << 20;
 
 void write_png_data(png_structp png, png_bytep data, png_size_t length) {
   auto* sink = static_cast<ByteSink*>(png_get_io_ptr(png));
@@ -52,7 +56,8 @@ class PngWriter : public PageWriter {
     }
     width_ = static_cast<int>(width);
     height_ = static_cast<long long>(height);
-    band_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, band_rows));
+    band_rows_ = std::clamp(band_pixels / std::max(width_, 1), 1, max_band_rows);
+    band_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(width_, 1), band_rows_));
     check(cairo_surface_status(band_.get()));
     row_.resize(static_cast<std::size_t>(width_) * 3);
     png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -66,6 +71,10 @@ class PngWriter : public PageWriter {
     check_png(png_call(png_, [&] {
       png_set_write_fn(png_, &sink_, write_png_data, flush_png);
       png_set_user_limits(png_, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+      // One filter and zlib's fast matching: trying every filter on every row and the
+      // thorough matching cost far more than the drawing, for a file a third smaller.
+      png_set_filter(png_, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+      png_set_compression_level(png_, 3);
       png_set_IHDR(png_, info_, static_cast<png_uint_32>(width_), rows, 8, PNG_COLOR_TYPE_RGB,
                    PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
       // The resolution, so that viewers and printers show it at true size.
@@ -81,7 +90,7 @@ class PngWriter : public PageWriter {
     received_ += page.height;
     window_.push_back({top, std::move(page)});
     // A band is drawn once every page across it has come.
-    while (next_row_ < height_ && (next_row_ + band_rows) <= received_ * dots_per_inch_) {
+    while (next_row_ < height_ && (next_row_ + band_rows_) <= received_ * dots_per_inch_) {
       draw_band();
     }
   }
@@ -102,7 +111,7 @@ class PngWriter : public PageWriter {
 
   void draw_band() {
     const double band_top = static_cast<double>(next_row_) / dots_per_inch_;
-    const double band_bottom = static_cast<double>(next_row_ + band_rows) / dots_per_inch_;
+    const double band_bottom = static_cast<double>(next_row_ + band_rows_) / dots_per_inch_;
     {
       const Context cairo(cairo_create(band_.get()));
       cairo_set_source_rgb(cairo.get(), 1, 1, 1);
@@ -127,7 +136,7 @@ class PngWriter : public PageWriter {
   void encode_band() {
     const unsigned char* pixels = cairo_image_surface_get_data(band_.get());
     const int stride = cairo_image_surface_get_stride(band_.get());
-    for (int y = 0; y < band_rows && next_row_ < height_; ++y, ++next_row_) {
+    for (int y = 0; y < band_rows_ && next_row_ < height_; ++y, ++next_row_) {
       const auto* source = reinterpret_cast<const std::uint32_t*>(pixels + y * stride);
       for (int x = 0; x < width_; ++x) {
         row_[3 * x] = static_cast<png_byte>(source[x] >> 16);
@@ -148,6 +157,7 @@ class PngWriter : public PageWriter {
   ByteSink& sink_;
   int dots_per_inch_;
   int width_ = 0;
+  int band_rows_ = 1;
   long long height_ = 0;
   long long next_row_ = 0;
   double received_ = 0;  // inches of pages received
