@@ -1,8 +1,8 @@
 """Measures the built program against its budgets and prints one table:
 what, measured, budget, within.
 
-Usage: bench.py BUILD-DIR (cassette-label, cassette-label-preview, bare-ncurses
-and exec-stamp in BUILD-DIR/bin). Exits with status 1 when a budget is missed.
+Usage: bench.py BUILD-DIR (cassette-label, cassette-label-preview, bare-ncurses,
+exec-stamp and peak-rss in BUILD-DIR/bin). Exits with status 1 when a budget is missed.
 """
 
 import dataclasses
@@ -250,42 +250,42 @@ PDF_PAGE_BYTES = 4096
 PNG_BENCH_DPI = 50  # 100,000 labels at 300 dpi are more pixels than the preview draws
 
 
-def labels_capture(one, copies):
+def run_measured(peak_rss, command):
+    """Seconds and peak resident KiB of a command, which must succeed; its
+    standard output is thrown away."""
+    with tempfile.NamedTemporaryFile(prefix="cassette-bench-rss-") as peak:
+        started = time.monotonic()
+        result = subprocess.run([peak_rss, peak.name, *command], stdout=subprocess.DEVNULL,
+                                stderr=subprocess.PIPE)
+        seconds = time.monotonic() - started
+        if result.returncode != 0:
+            raise AssertionError(f"{command[0]} failed: {result.stderr.decode()}")
+        return seconds, int(peak.read())
+
+
+def write_capture(path, one, copies):
     """The capture of one print request of that many copies."""
-    return one[:JOB_PREFIX_LENGTH] + one[JOB_PREFIX_LENGTH:] * copies
+    with open(path, "wb") as f:
+        f.write(one[:JOB_PREFIX_LENGTH])
+        for _ in range(copies):
+            f.write(one[JOB_PREFIX_LENGTH:])
 
 
-def run_measured(command, stdin_path=None, stdout=subprocess.DEVNULL):
-    """Seconds and peak resident KiB of a command, which must succeed."""
-    started = time.monotonic()
-    with open(stdin_path or os.devnull, "rb") as stdin:
-        process = subprocess.Popen(command, stdin=stdin, stdout=stdout,
-                                   stderr=subprocess.PIPE)
-        _, status, usage = os.wait4(process.pid, 0)
-    seconds = time.monotonic() - started
-    errors = process.stderr.read().decode()
-    process.stderr.close()
-    if os.waitstatus_to_exitcode(status) != 0:
-        raise AssertionError(f"{command[0]} failed: {errors}")
-    return seconds, usage.ru_maxrss
-
-
-def preview_pdf_rows(preview, one, scratch):
+def preview_pdf_rows(preview, peak_rss, one, scratch):
     """1,000 labels to PDF, against enscript piped to ps2pdf on the same text,
     in turns, the median of each."""
     capture = os.path.join(scratch, "labels.prn")
-    with open(capture, "wb") as f:
-        f.write(labels_capture(one, PREVIEW_LABELS))
+    write_capture(capture, one, PREVIEW_LABELS)
     pdf = os.path.join(scratch, "labels.pdf")
     text = os.path.join(scratch, "labels.txt")
     reference = os.path.join(scratch, "enscript.pdf")
     ours, theirs = [], []
     for run in range(PREVIEW_RUNS):
-        ours.append(run_measured([preview, capture, "-o", pdf])[0])
+        ours.append(run_measured(peak_rss, [preview, capture, "-o", pdf])[0])
         if run == 0:
             subprocess.run(["pdftotext", "-layout", pdf, text], check=True)
-        theirs.append(run_measured(
-            ["sh", "-c", 'enscript -q -p - "$1" | ps2pdf - "$2"', "sh", text, reference])[0])
+        theirs.append(run_measured(peak_rss, [
+            "/bin/sh", "-c", 'enscript -q -p - "$1" | ps2pdf - "$2"', "sh", text, reference])[0])
     preview_seconds, enscript_seconds = statistics.median(ours), statistics.median(theirs)
     per_page = os.path.getsize(pdf) / PREVIEW_LABELS
     return [Row(f"preview: {PREVIEW_LABELS:,} labels to PDF, median of {PREVIEW_RUNS}",
@@ -295,17 +295,17 @@ def preview_pdf_rows(preview, one, scratch):
                 per_page < PDF_PAGE_BYTES)]
 
 
-def preview_memory_rows(preview, one, scratch):
+def preview_memory_rows(preview, peak_rss, one, scratch):
     """Peak memory drawing 10, 1,000 and 100,000 labels in each format, to a
     pipe that throws them away."""
     rows = []
     capture = os.path.join(scratch, "pages.prn")
     peaks = {}
     for pages in PREVIEW_PAGE_COUNTS:
-        with open(capture, "wb") as f:
-            f.write(labels_capture(one, pages))
+        write_capture(capture, one, pages)
         for kind, extra in (("pdf", []), ("svg", []), ("png", ["--dpi", str(PNG_BENCH_DPI)])):
-            seconds, kib = run_measured([preview, capture, "-o", "-", "--format", kind, *extra])
+            seconds, kib = run_measured(peak_rss,
+                                        [preview, capture, "-o", "-", "--format", kind, *extra])
             peaks[kind, pages] = (kib, seconds)
     for kind in ("pdf", "svg", "png"):
         first, last = PREVIEW_PAGE_COUNTS[0], PREVIEW_PAGE_COUNTS[-1]
@@ -317,21 +317,23 @@ def preview_memory_rows(preview, one, scratch):
     return rows
 
 
-def preview_rows(preview, one):
+def preview_rows(preview, peak_rss, one):
     with tempfile.TemporaryDirectory(prefix="cassette-bench-preview-") as scratch:
-        return preview_pdf_rows(preview, one, scratch) + preview_memory_rows(preview, one, scratch)
+        return (preview_pdf_rows(preview, peak_rss, one, scratch)
+                + preview_memory_rows(preview, peak_rss, one, scratch))
 
 
 def main():
     binaries = os.path.join(os.path.abspath(sys.argv[1]), "bin")
-    program, preview, bare, exec_stamp = (
+    program, preview, bare, exec_stamp, peak_rss = (
         os.path.join(binaries, name)
-        for name in ("cassette-label", "cassette-label-preview", "bare-ncurses", "exec-stamp"))
+        for name in ("cassette-label", "cassette-label-preview", "bare-ncurses", "exec-stamp",
+                     "peak-rss"))
     rows = waiting_rows(program, bare)
     rows.append(frame_row(program, bare, exec_stamp))
     one, copies_rows = printing_rows(program)
     rows.extend(copies_rows)
-    rows.extend(preview_rows(preview, one))
+    rows.extend(preview_rows(preview, peak_rss, one))
 
     table = [("what", "measured", "budget", "within")]
     table += [(r.what, r.measured, r.budget, "yes" if r.within else "NO") for r in rows]

@@ -99,7 +99,7 @@ class Printer {
 
   // The form the head stands on at the end is a page only if something is on it.
   void finish() {
-    if (!current_.blank()) {
+    if (overfull_page_ == 0 && !current_.blank()) {
       if (pages_ > max_pages) {
         cut_short_ = true;
       } else {
@@ -109,6 +109,8 @@ class Printer {
   }
 
   bool cut_short() const { return cut_short_; }
+  std::size_t overfull_page() const { return overfull_page_; }
+  bool stopped() const { return cut_short_ || overfull_page_ != 0; }
 
  private:
   Page& current() { return current_; }
@@ -274,7 +276,7 @@ class Printer {
     if (x_ + character_width(style) > right_margin_ && x_ > left_margin_) {
       // The line is full: the printer starts a new one by itself.
       line_end();
-      if (cut_short_) {
+      if (stopped()) {
         return;
       }
       style = printed_style(modes_, italic_code);
@@ -296,12 +298,16 @@ class Printer {
       // Continue the run across blanks; a gap left by a tab cannot be underlined blanks.
       if (last.style == style && last.y == y_ && gap >= 0 && gap % width == 0 &&
           (gap == 0 || !style.underline)) {
-        last.text.append(static_cast<std::size_t>(gap / width), ' ');
-        last.text.push_back(character);
+        if (count_mark()) {
+          last.text.append(static_cast<std::size_t>(gap / width), ' ');
+          last.text.push_back(character);
+        }
         return;
       }
     }
-    runs.push_back(TextRun{x_, y_, std::string(1, character), style});
+    if (count_mark()) {
+      runs.push_back(TextRun{x_, y_, std::string(1, character), style});
+    }
   }
 
   void bit_image(int columns_per_inch, std::size_t bytes_per_column,
@@ -320,7 +326,7 @@ class Printer {
       if (bytes_per_column == 2 && (data[i + 1] & 0x80) != 0) {
         pins = static_cast<std::uint16_t>(pins | (1 << 8));
       }
-      if (pins != 0) {
+      if (pins != 0 && count_mark()) {
         current().graphics.push_back(DotColumn{x_, y_, pins});
       }
       x_ += width;
@@ -386,6 +392,16 @@ class Printer {
     }
     sink_(std::exchange(current_, std::move(page)));
     ++pages_;
+    marks_ = 0;
+    return true;
+  }
+
+  // One more character or dot column on the page, unless the page already has all it may.
+  bool count_mark() {
+    if (++marks_ > max_marks_per_page) {
+      overfull_page_ = pages_;
+      return false;
+    }
     return true;
   }
 
@@ -475,6 +491,8 @@ class Printer {
   PageSink sink_;
   std::size_t pages_ = 1;  // the one in progress included
   bool cut_short_ = false;
+  std::size_t marks_ = 0;          // on the page in progress
+  std::size_t overfull_page_ = 0;  // the page that had too many, counted from 1
   Modes modes_;
   int x_ = 0;  // horizontal units from the first print position
   int y_ = 0;  // vertical units from the top of the current form
@@ -497,9 +515,13 @@ bool StreamInterpreter::cut_short() const {
   return printer_->cut_short();
 }
 
+std::size_t StreamInterpreter::overfull_page() const {
+  return printer_->overfull_page();
+}
+
 std::span<const std::uint8_t> StreamInterpreter::run(std::span<const std::uint8_t> stream,
                                                      bool at_end) {
-  while (!stream.empty() && !printer_->cut_short()) {
+  while (!stream.empty() && !printer_->stopped()) {
     const Command command = read_command(stream);
     if (command.truncated && !at_end) {
       break;  // the rest of it is still to come
@@ -536,6 +558,7 @@ PageModel interpret(std::span<const std::uint8_t> stream) {
   interpreter.feed(stream);
   interpreter.finish();
   model.cut_short = interpreter.cut_short();
+  model.overfull_page = interpreter.overfull_page();
   return model;
 }
 

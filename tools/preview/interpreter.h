@@ -16,6 +16,11 @@ namespace cassette::preview {
 // pages the printer stops and says so, so that no input takes unbounded time to draw.
 inline constexpr std::size_t max_pages = 100000;
 
+// No printer puts more than this on one page (a page of 11 inches printed full with bit images
+// at 240 dots an inch has some 190,000 columns); a stream that does is not a print to draw,
+// and nothing of it is taken after that page.
+inline constexpr std::size_t max_marks_per_page = 500000;
+
 // Receives each form once the paper has moved past it, in order.
 using PageSink = std::function<void(Page&&)>;
 
@@ -36,6 +41,9 @@ class StreamInterpreter {
   void finish();
   // The stream fed more than max_pages forms; the printer took nothing after them.
   bool cut_short() const;
+  // The page, counted from 1, on which the stream printed more than max_marks_per_page
+  // characters and dot columns; 0 if none.
+  std::size_t overfull_page() const;
 
  private:
   // Runs the whole commands at the start of stream; returns what is left.

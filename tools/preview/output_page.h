@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <cstddef>
 #include <functional>
 
 namespace cassette::preview {
@@ -13,6 +14,8 @@ struct OutputPage {
   double height = 0;
   // Draws the page in a context whose units are inches, its top left corner at the origin.
   std::function<void(cairo_t*)> draw;
+  // The characters and dot columns it draws: what a vector surface has to hold for it.
+  std::size_t marks = 0;
 };
 
 // Draws the page with its top left corner at (0, top), nothing of it outside its bounds.

@@ -46,6 +46,7 @@ class LabelSheetComposer : public PageComposer {
     if (!drawn) {
       return;
     }
+    marks_ += form.marks();
     forms_.push_back(std::make_shared<const Page>(std::move(form)));
     if (first_ + forms_.size() == sheet_.labels.size()) {
       finish();
@@ -70,6 +71,7 @@ class LabelSheetComposer : public PageComposer {
   PageWriter& writer_;
   std::size_t first_;
   std::vector<std::shared_ptr<const Page>> forms_;
+  std::size_t marks_ = 0;
 };
 
 }  // namespace

@@ -9,4 +9,12 @@ int character_width(const Style& style) {
   return style.expanded ? 2 * width : width;
 }
 
+std::size_t Page::marks() const {
+  std::size_t count = graphics.size();
+  for (const TextRun& run : runs) {
+    count += run.text.size();
+  }
+  return count;
+}
+
 }  // namespace cassette::preview

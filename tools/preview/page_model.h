@@ -3,6 +3,7 @@
 // nothing of drawing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -62,12 +63,15 @@ struct Page {
   std::vector<DotColumn> graphics;
 
   bool blank() const { return runs.empty() && graphics.empty(); }
+  // The characters and dot columns printed on it.
+  std::size_t marks() const;
 };
 
 struct PageModel {
   std::vector<Page> pages;
   // The stream fed more forms than the model keeps; what came after them is not in it.
   bool cut_short = false;
+  std::size_t overfull_page = 0;  // see StreamInterpreter::overfull_page
 };
 
 }  // namespace cassette::preview

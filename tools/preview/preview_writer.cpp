@@ -55,6 +55,7 @@ class Output {
 struct PassResult {
   std::size_t forms = 0;
   bool cut_short = false;
+  std::size_t overfull_page = 0;
 };
 
 bool drawn(const PageRange& range, std::size_t number) {
@@ -73,17 +74,24 @@ PassResult draw_pass(const PreviewRequest& request, StreamInput& input, PageWrit
   });
   input.read([&](std::span<const std::uint8_t> bytes) {
     interpreter.feed(bytes);
-    return !interpreter.cut_short();
+    return !interpreter.cut_short() && interpreter.overfull_page() == 0;
   });
   interpreter.finish();
   composer->finish();
   result.cut_short = interpreter.cut_short();
+  result.overfull_page = interpreter.overfull_page();
   return result;
 }
 
 // Throws when nothing of the range is printed; notes what is left out.
 void check_pages(const PreviewRequest& request, const StreamInput& input, const PassResult& result,
                  const std::function<void(const std::string&)>& note) {
+  if (result.overfull_page != 0) {
+    throw PreviewError(input.source() + " prints more than " + std::to_string(max_marks_per_page) +
+                       " characters and dot columns on page " +
+                       std::to_string(result.overfull_page) +
+                       ", more than any print: it is not drawn");
+  }
   if (result.forms == 0) {
     throw PreviewError("nothing is printed by " + input.source() + ": there is no page to draw");
   }
@@ -102,9 +110,9 @@ void write_calibration(const PreviewRequest& request) {
   const LabelTemplate& sheet = *request.sheet;
   Output output(request.output);
   const auto writer = writer_for(request, output.sink(), {sheet.page_width, sheet.page_height});
-  writer->add_page({sheet.page_width, sheet.page_height, [&](cairo_t* cairo) {
-                      draw_calibration_sheet(cairo, sheet, request.printing);
-                    }});
+  writer->add_page({sheet.page_width, sheet.page_height,
+                    [&](cairo_t* cairo) { draw_calibration_sheet(cairo, sheet, request.printing); },
+                    0});
   writer->finish();
   output.commit();
 }

@@ -123,7 +123,8 @@ class SvgWriter : public PageWriter {
   void add_page(OutputPage&& page) override {
     sink_.check();
     const double height = page.height * points_per_inch;
-    if (surface_ && (pages_in_piece_ == pages_per_piece || piece_height_ + height > piece_limit)) {
+    if (surface_ && (pages_in_piece_ == pages_per_piece || piece_height_ + height > piece_limit ||
+                     piece_marks_ + page.marks > marks_per_piece)) {
       end_piece();
     }
     if (!surface_) {
@@ -136,6 +137,7 @@ class SvgWriter : public PageWriter {
     draw_in_strip(cairo_.get(), page, piece_height_ / points_per_inch);
     check(cairo_status(cairo_.get()));
     piece_height_ += height;
+    piece_marks_ += page.marks;
     ++pages_in_piece_;
   }
 
@@ -148,8 +150,10 @@ class SvgWriter : public PageWriter {
   }
 
  private:
-  // At most this many pages, or points down, to a piece.
+  // At most this many pages, points down, or characters and dot columns to a piece (unless
+  // one page has more).
   static constexpr int pages_per_piece = 32;
+  static constexpr std::size_t marks_per_piece = 20000;
   static constexpr double piece_limit = 1 << 20;
 
   void end_piece() {
@@ -179,6 +183,7 @@ class SvgWriter : public PageWriter {
     piece_.clear();
     piece_height_ = 0;
     pages_in_piece_ = 0;
+    piece_marks_ = 0;
   }
 
   void write(const std::string& text) {
@@ -193,6 +198,7 @@ class SvgWriter : public PageWriter {
   Context cairo_;
   double piece_height_ = 0;
   int pages_in_piece_ = 0;
+  std::size_t piece_marks_ = 0;
   std::size_t pieces_ = 0;
   GlyphDefinitions glyphs_;
 };

@@ -384,6 +384,18 @@ TEST(Interpreter, RandomStreams) {
   }
 }
 
+TEST(Interpreter, APageOfMoreMarksThanAnyPrintStopsThePrinter) {
+  StreamBuilder stream;
+  stream.text("A").bytes({0x0C});
+  for (std::size_t mark = 0; mark <= max_marks_per_page; ++mark) {
+    stream.text("A").bytes({CR});  // each over the one before, so no two join up
+  }
+  stream.text("B").bytes({0x0C});
+  const PageModel model = run(stream);
+  EXPECT_EQ(model.overfull_page, 2u);
+  EXPECT_EQ(model.pages.size(), 1u);
+}
+
 // A stream read in blocks, however they fall, prints what the whole stream prints: a command
 // cut between two blocks runs when its last byte arrives.
 TEST(StreamInterpreter, PiecesPrintWhatTheWholePrints) {
