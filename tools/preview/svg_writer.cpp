@@ -153,7 +153,7 @@ class SvgWriter : public PageWriter {
   // At most this many pages, points down, or characters and dot columns to a piece (unless
   // one page has more).
   static constexpr int pages_per_piece = 32;
-  static constexpr std::size_t marks_per_piece = 20000;
+  static constexpr std::size_t marks_per_piece = 2000;
   static constexpr double piece_limit = 1 << 20;
 
   void end_piece() {
