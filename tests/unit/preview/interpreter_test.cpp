@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "golden_files.h"
 #include "label_stream.h"
 #include "stream_builder.h"
 
@@ -58,7 +59,7 @@ TEST(Interpreter, OneCopyOfTheMixtapeLabel) {
   // The name line and the label lines at 1/12 inch, the side lines and after at 1/6 inch.
   const std::vector<TextRun> expected = {
       {14 * pica, 0, "MIXTAPE", emphasised},
-      {22 * condensed, 18, "1. Go  2. Stay", condensed_subscript},
+      {20 * condensed, 18, "1. Alpha  2. Beta", condensed_subscript},
       // Condensed and subscript are still on, but emphasis wins over both.
       {0, 126, "SIDE", emphasised},
       {2 * pica, 162, "A", emphasised},
@@ -394,6 +395,11 @@ TEST(Interpreter, APageOfMoreMarksThanAnyPrintStopsThePrinter) {
   const PageModel model = run(stream);
   EXPECT_EQ(model.overfull_page, 2u);
   EXPECT_EQ(model.pages.size(), 1u);
+}
+
+TEST(Interpreter, TheStreamOfTheTestsIsTheProgramsCapture) {
+  const std::string golden = cassette::testing::golden_file("mixtape.prn");
+  EXPECT_EQ(mixtape_stream(1), std::vector<std::uint8_t>(golden.begin(), golden.end()));
 }
 
 // A stream read in blocks, however they fall, prints what the whole stream prints: a command

@@ -1,6 +1,7 @@
 // The label program's printer stream for the MIXTAPE label (name "MIXTAPE", label line 1
-// "1. Go  2. Stay", side "A", bottom line 1 "LIVE"), made by the program's own printing code
-// on the in-memory host: the job prefix and `copies` copies, as a capture file gets them.
+// "1. Alpha  2. Beta", side "A", bottom line 1 "LIVE"), made by the program's own printing
+// code on the in-memory host: the job prefix and `copies` copies, as a capture file gets them.
+// One copy is the golden capture tests/golden/mixtape.prn.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +20,7 @@ inline std::vector<std::uint8_t> mixtape_stream(int copies) {
   for (Text& line : label.lines) {
     line = centre_text("", label_line_centring_width);
   }
-  label.lines[0] = centre_text("1. Go  2. Stay", label_line_centring_width);
+  label.lines[0] = centre_text("1. Alpha  2. Beta", label_line_centring_width);
   label.side = "A";
   label.bottom_lines = {centre_text("LIVE", bottom_line_centring_width),
                         centre_text("", bottom_line_centring_width)};
