@@ -71,7 +71,10 @@ void print_labels(RunState& state) {
 
   channels.open_for_input(label_channel, path);
   read_label_values(channels, label_channel, state.label, centre_value);
-  count_loop(copies, [&](Number) { emit_label(channels, state.label); });
+  count_loop(copies, [&](Number) {
+    console.stop_if_end_requested();
+    emit_label(channels, state.label);
+  });
   channels.flush_printers();
   channels.close_channel(label_channel);
 }

@@ -286,43 +286,70 @@ DecodedKey decode_key(std::string_view bytes, bool complete) {
 }
 
 void KeyDecoder::add(std::string_view bytes, TimePoint arrival) {
-  bytes_.append(bytes);
-  last_arrival_ = arrival;
+  // A sequence broken off by a pause is decided before what came after it.
+  decide_if_due(arrival);
+  pending_.append(bytes);
+  pending_arrival_ = arrival;
+  decode(false);
+  if (pending_.size() > longest_sequence) {
+    pending_.clear();
+  }
 }
 
-std::optional<DecodedKey> KeyDecoder::front(TimePoint now) {
-  const bool complete = now - last_arrival_ >= escape_sequence_wait;
-  while (!bytes_.empty()) {
-    const DecodedKey decoded = decode_key(bytes_, complete);
+void KeyDecoder::decode(bool complete) {
+  std::string_view rest = pending_;
+  while (!rest.empty()) {
+    const DecodedKey decoded = decode_key(rest, complete);
     if (decoded.length == 0) {
-      return std::nullopt;
+      break;
     }
     if (decoded.key) {
-      return decoded;
+      queue(*decoded.key);
     }
-    bytes_.erase(0, decoded.length);
+    rest.remove_prefix(decoded.length);
   }
-  return std::nullopt;
+  pending_.erase(0, pending_.size() - rest.size());
+}
+
+void KeyDecoder::decide_if_due(TimePoint now) {
+  if (!pending_.empty() && now - pending_arrival_ >= escape_sequence_wait) {
+    decode(true);
+  }
+}
+
+void KeyDecoder::queue(Key key) {
+  if (key == Key{3}) {
+    break_ = true;
+  } else if (keys_.size() == type_ahead) {
+    keys_.back() = key;
+  } else {
+    keys_.push_back(key);
+  }
 }
 
 bool KeyDecoder::ready(TimePoint now) {
-  return front(now).has_value();
+  decide_if_due(now);
+  return !keys_.empty();
 }
 
 std::optional<Key> KeyDecoder::next(TimePoint now) {
-  const std::optional<DecodedKey> decoded = front(now);
-  if (!decoded) {
+  if (!ready(now)) {
     return std::nullopt;
   }
-  bytes_.erase(0, decoded->length);
-  return decoded->key;
+  const Key key = keys_.front();
+  keys_.pop_front();
+  return key;
 }
 
 std::optional<TimePoint> KeyDecoder::deadline() const {
-  if (bytes_.empty()) {
+  if (pending_.empty()) {
     return std::nullopt;
   }
-  return last_arrival_ + escape_sequence_wait;
+  return pending_arrival_ + escape_sequence_wait;
+}
+
+bool KeyDecoder::take_break() {
+  return std::exchange(break_, false);
 }
 
 }  // namespace cassette

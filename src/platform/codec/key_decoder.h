@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,9 +34,18 @@ struct DecodedKey {
 // lone Esc is the Esc key, anything else cut short is dropped.
 DecodedKey decode_key(std::string_view bytes, bool complete);
 
-// The terminal's type-ahead: bytes in as they arrive, keys out once complete.
+// The terminal's type-ahead: bytes in as they arrive, decoded at once with
+// the time they arrived, keys out in the order typed. It holds at most
+// `type_ahead` keys, a line's worth and its Enter; when it is full, a new key
+// takes the place of the newest one waiting, so that a paste keeps its start
+// and the last key typed is never lost. A Ctrl-C does not queue: it is the
+// break, seen at once however many keys wait before it.
 class KeyDecoder {
  public:
+  static constexpr std::size_t type_ahead = 256;
+  // Bytes that can still be the start of one key; more of them are no key.
+  static constexpr std::size_t longest_sequence = 32;
+
   void add(std::string_view bytes, TimePoint arrival);
   // The next complete key; never waits.
   std::optional<Key> next(TimePoint now);
@@ -43,13 +53,24 @@ class KeyDecoder {
   bool ready(TimePoint now);
   // When the bytes still waiting for the rest of their sequence are decided.
   std::optional<TimePoint> deadline() const;
+  // Reads and clears whether a Ctrl-C arrived.
+  bool take_break();
+  bool break_pending() const { return break_; }
+  // The bytes not yet decided: the start of one key, at most longest_sequence.
+  std::size_t pending() const { return pending_.size(); }
+  std::size_t waiting() const { return keys_.size(); }
 
  private:
-  // Drops what means no key; then the key at the front, if complete.
-  std::optional<DecodedKey> front(TimePoint now);
+  // Decodes the pending bytes as far as they go; `complete` decides the
+  // start of a key that can get no more bytes.
+  void decode(bool complete);
+  void decide_if_due(TimePoint now);
+  void queue(Key key);
 
-  std::string bytes_;
-  TimePoint last_arrival_{};
+  std::string pending_;
+  TimePoint pending_arrival_{};
+  std::deque<Key> keys_;
+  bool break_ = false;
 };
 
 }  // namespace cassette

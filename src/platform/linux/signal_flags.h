@@ -3,16 +3,24 @@
 #include <poll.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <array>
 
-// The host's signals as flags: SIGINT is the break key, SIGTERM and SIGHUP
-// ask the run to end, SIGWINCH tells that the terminal changed its size.
-// SIGPIPE is ignored, so that a closed pipe is an error of its write.
+// The host's signals as flags: SIGINT is the break key; SIGTERM, SIGHUP and
+// every other catchable signal whose default ends the process ask the run to
+// end; SIGWINCH tells that the terminal changed its size. SIGPIPE is ignored,
+// so that a closed pipe is an error of its write.
 
 namespace cassette {
 
 class SignalFlags {
  public:
+  // The signals that ask the run to end: every catchable one whose default
+  // action ends the process, but the break key's.
+  static constexpr std::array<int, 11> end_signals = {SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1,
+                                                      SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ,
+                                                      SIGVTALRM, SIGPROF, SIGPWR};
+
   // Installs the handlers; they must be in place before ncurses starts, which
   // otherwise installs its own.
   SignalFlags();
@@ -50,7 +58,11 @@ class SignalFlags {
   int sleep(pollfd* descriptors, nfds_t count, const timespec* timeout, Wakers wakers);
 
  private:
-  static constexpr std::array<int, 5> handled = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGPIPE};
+  static constexpr auto handled = [] {
+    std::array<int, 3 + end_signals.size()> all = {SIGINT, SIGWINCH, SIGPIPE};
+    std::ranges::copy(end_signals, all.begin() + 3);
+    return all;
+  }();
   std::array<struct sigaction, handled.size()> saved_{};
   sigset_t saved_mask_{};
   sigset_t flagged_{};

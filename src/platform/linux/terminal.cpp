@@ -7,9 +7,12 @@ namespace cassette {
 Terminal::Terminal(SignalFlags& signals)
     : signals_(signals),
       has_shell_modes_(tcgetattr(STDIN_FILENO, &shell_modes_) == 0),
+      clock_(signals_),
       display_(signals_),
       keyboard_(signals_, display_, clock_),
-      speaker_(STDIN_FILENO) {}
+      speaker_(STDIN_FILENO) {
+  clock_.watch_input(STDIN_FILENO, [this] { return keyboard_.receive(); });
+}
 
 Terminal::~Terminal() {
   restore();

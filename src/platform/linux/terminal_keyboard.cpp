@@ -14,6 +14,9 @@ namespace cassette {
 
 namespace {
 
+// How often long work looks whether the terminal is still there.
+constexpr Duration terminal_look_interval = std::chrono::milliseconds(100);
+
 std::optional<TimePoint> earliest(std::optional<TimePoint> a, std::optional<TimePoint> b) {
   if (!a || !b) {
     return a ? a : b;
@@ -32,11 +35,20 @@ std::optional<Key> TerminalKeyboard::read_key() {
 }
 
 bool TerminalKeyboard::take_break() {
-  return signals_.take_break();
+  receive();
+  // Both are taken: a Ctrl-C and a SIGINT at once are one break.
+  const bool typed = decoder_.take_break();
+  return signals_.take_break() || typed;
 }
 
 bool TerminalKeyboard::end_requested() {
-  return signals_.end_requested() || input_closed_;
+  if (signals_.end_requested() || input_closed_) {
+    return true;
+  }
+  if (clock_.now() - last_look_ >= terminal_look_interval) {
+    receive();
+  }
+  return input_closed_;
 }
 
 void TerminalKeyboard::wait(std::optional<TimePoint> deadline) {
@@ -44,7 +56,8 @@ void TerminalKeyboard::wait(std::optional<TimePoint> deadline) {
     display_.follow_resize();
     receive();
     const TimePoint now = clock_.now();
-    if (decoder_.ready(now) || signals_.break_pending() || end_requested() ||
+    if (decoder_.ready(now) || signals_.break_pending() || decoder_.break_pending() ||
+        end_requested() ||
         (deadline && now >= *deadline)) {
       return;
     }
@@ -53,13 +66,14 @@ void TerminalKeyboard::wait(std::optional<TimePoint> deadline) {
   }
 }
 
-void TerminalKeyboard::receive() {
+bool TerminalKeyboard::receive() {
   if (input_closed_) {
-    return;
+    return false;
   }
+  last_look_ = clock_.now();
   pollfd input{.fd = STDIN_FILENO, .events = POLLIN, .revents = 0};
   if (poll(&input, 1, 0) <= 0) {
-    return;
+    return true;
   }
   std::array<char, 4096> bytes;
   const ssize_t got = read(STDIN_FILENO, bytes.data(), bytes.size());
@@ -68,6 +82,7 @@ void TerminalKeyboard::receive() {
   } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
     input_closed_ = true;
   }
+  return !input_closed_;
 }
 
 void TerminalKeyboard::sleep_for_input(std::optional<TimePoint> until) {

@@ -11,25 +11,31 @@ class TerminalDisplay;
 
 // The keyboard: the terminal's bytes on standard input, decoded into PC keys,
 // and the signals' flags. Waiting sleeps in the kernel until input, a signal
-// or the deadline; nothing wakes it otherwise.
+// or the deadline; nothing wakes it otherwise. The terminal going away (its
+// input at an end, or in error) is an end request.
 class TerminalKeyboard : public Keyboard {
  public:
   TerminalKeyboard(SignalFlags& signals, TerminalDisplay& display, Clock& clock);
 
   std::optional<Key> read_key() override;
   bool take_break() override;
+  // Also looks, a few times a second, whether the terminal is still there,
+  // so that work that waits for nothing notices when it has gone.
   bool end_requested() override;
   void wait(std::optional<TimePoint> deadline) override;
 
+  // Takes the bytes that have arrived, without waiting for any. Returns
+  // whether the terminal's input is still open.
+  bool receive();
+
  private:
-  // Takes the bytes that have arrived, without waiting for any.
-  void receive();
   void sleep_for_input(std::optional<TimePoint> until);
 
   SignalFlags& signals_;
   TerminalDisplay& display_;
   Clock& clock_;
   KeyDecoder decoder_;
+  TimePoint last_look_{};
   bool input_closed_ = false;  // the terminal hung up
 };
 

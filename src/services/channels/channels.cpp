@@ -85,7 +85,7 @@ void Channels::create_file(Channel& channel) {
   if (created.status != DriveStatus::ok) {
     raise_drive_failure(created.status);
   }
-  channel.record_file.emplace(drives_, created.handle);
+  channel.record_file.emplace(drives_, created.handle, console_);
 }
 
 void Channels::open_file(Channel& channel) {
@@ -93,7 +93,7 @@ void Channels::open_file(Channel& channel) {
   if (opened.status != DriveStatus::ok) {
     raise_drive_failure(opened.status);
   }
-  channel.record_file.emplace(drives_, opened.handle);
+  channel.record_file.emplace(drives_, opened.handle, console_);
   channel.record_file->read_record();
 }
 

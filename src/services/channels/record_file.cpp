@@ -1,6 +1,7 @@
 #include "services/channels/record_file.h"
 
 #include "services/channels/drive_failure.h"
+#include "services/console/console.h"
 
 namespace cassette {
 
@@ -46,6 +47,7 @@ DriveStatus RecordFile::finish() {
 }
 
 void RecordFile::read_record() {
+  console_.stop_if_end_requested();
   buffer_.fill(0);
   const ReadResult result = drives_.read_record(handle_, next_record_, buffer_);
   if (result.status != DriveStatus::ok) {

@@ -8,14 +8,18 @@
 
 namespace cassette {
 
+class Console;
+
 // An open disk file, written or read a byte at a time through one record
 // buffer. A record goes to the file only when the buffer is full or at the
 // end, and writing one leaves the buffer as it is: positions not yet
 // overwritten keep the bytes of the record before. A file not closed by
-// close() is closed when it goes, without a word.
+// close() is closed when it goes, without a word. Reading, however long the
+// file, ends the run between two records when the host asks it to end.
 class RecordFile : public ByteSource {
  public:
-  RecordFile(Drives& drives, FileHandle handle) : drives_(drives), handle_(handle) {}
+  RecordFile(Drives& drives, FileHandle handle, Console& console)
+      : drives_(drives), handle_(handle), console_(console) {}
   ~RecordFile() override;
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
@@ -37,6 +41,7 @@ class RecordFile : public ByteSource {
  private:
   Drives& drives_;
   FileHandle handle_;
+  Console& console_;
   Record buffer_{};
   int fill_ = 0;
   int taken_ = 0;

@@ -173,9 +173,11 @@ void Console::play_tone(int hertz, Duration length) {
   // queued; a break ends it at the next turn.
   prepare_wait();
   while (clock_.now() < tone_end_) {
+    stop_if_end_requested();
     stop_if_break();
     clock_.sleep_until(tone_end_);
   }
+  stop_if_end_requested();
   stop_if_break();
   speaker_.start_tone(hertz, length);
   tone_end_ = clock_.now() + length;

@@ -70,6 +70,10 @@ class Console {
   // sleeps, and keys typed meanwhile stay queued.
   void pause(Duration length);
 
+  // Ends the run as a break does when the host asked it to end. Long work
+  // calls it once per turn: it costs a flag's look.
+  void stop_if_end_requested();
+
   // The last part of every end of the run: the tone silenced, the cursor mark
   // visible in its normal shape, the view up to date.
   void finish();
