@@ -35,7 +35,20 @@ int main(int argc, char* argv[]) {
     console.set_before_wait([&channels] { channels.before_user_wait(); });
     channels.init_printer_channel();
     RunState state{console, channels, {}, {}};
-    const int status = run_to_end(console, channels, [&state] { run_program(state); });
+    // A fault of the program's own is told once the terminal is given back.
+    const auto internal_error = [&terminal](const char* what) {
+      terminal.restore();
+      std::fprintf(stderr, "cassette-label: internal error: %s\n", what);
+      return 70;  // EX_SOFTWARE
+    };
+    int status = 0;
+    try {
+      status = run_to_end(console, channels, [&state] { run_program(state); });
+    } catch (const std::exception& failure) {
+      return internal_error(failure.what());
+    } catch (...) {
+      return internal_error("unknown exception");
+    }
     terminal.restore();
     // Never drawn over the screen: the spoolers' messages come after it.
     std::fputs(printers.spooler_messages().c_str(), stderr);

@@ -54,7 +54,14 @@ void report_error(Console& console, const RunError& error) {
 int run_to_end(Console& console, Channels& channels, const std::function<void()>& body) {
   bool reported = false;
   try {
-    body();
+    try {
+      body();
+    } catch (const RunError&) {
+      // A failure that an end request brought about (a wait cut short) ends
+      // the run as the request does.
+      console.stop_if_end_requested();
+      throw;
+    }
   } catch (const RunError& error) {
     report_error(console, error);
     reported = true;
@@ -62,6 +69,11 @@ int run_to_end(Console& console, Channels& channels, const std::function<void()>
     console.end_line();
     console.print_text("*Break*");
   } catch (const NormalEnd&) {
+  } catch (...) {
+    // A fault of the program itself: the files keep what they hold, and the
+    // caller reports it once the terminal is given back.
+    finish_run(console, channels, true);
+    throw;
   }
   finish_run(console, channels, reported);
   return 0;

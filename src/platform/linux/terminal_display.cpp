@@ -15,6 +15,7 @@
 #include <cstring>
 #include <cwchar>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -119,14 +120,42 @@ cchar_t to_cchar(wchar_t glyph, unsigned attributes, short pair) {
   return cell;
 }
 
+// Why the program cannot run on what it was given, if it cannot: the screen
+// needs a terminal on both ends whose type terminfo knows and that can move
+// its cursor.
+std::optional<std::string> refusal() {
+  if (isatty(STDIN_FILENO) == 0) {
+    return "standard input is not a terminal";
+  }
+  if (isatty(STDOUT_FILENO) == 0) {
+    return "standard output is not a terminal";
+  }
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') {
+    return "TERM is not set, so the terminal's type is unknown";
+  }
+  int error = 0;
+  if (setupterm(term, STDOUT_FILENO, &error) != OK) {
+    return "terminal type \"" + std::string(term) + "\" (TERM) is not in the terminfo database";
+  }
+  const bool addressable = string_capability("cup") != nullptr;
+  del_curterm(cur_term);
+  if (!addressable) {
+    return "terminal type \"" + std::string(term) + "\" (TERM) cannot move the cursor";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 TerminalDisplay::TerminalDisplay(SignalFlags& signals) : signals_(signals) {
   std::setlocale(LC_CTYPE, "");
-  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0 ||
-      (newterm(inside_tmux_type(), stdout, stdin) == nullptr &&
-       newterm(nullptr, stdout, stdin) == nullptr)) {
-    throw std::runtime_error("cassette-label needs a terminal that ncurses knows (see TERM)");
+  if (const std::optional<std::string> cause = refusal()) {
+    throw std::runtime_error(*cause);
+  }
+  if (newterm(inside_tmux_type(), stdout, stdin) == nullptr &&
+      newterm(nullptr, stdout, stdin) == nullptr) {
+    throw std::runtime_error("the terminal could not be set up");
   }
   // The program's screen stays in the terminal's own screen, and stays there
   // when the program ends, also after a stop and a resume.

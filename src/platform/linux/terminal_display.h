@@ -14,8 +14,8 @@ class SignalFlags;
 // alternate screen, none of the terminal's default colours.
 class TerminalDisplay : public Display {
  public:
-  // Starts ncurses; throws std::runtime_error when standard input and output
-  // are not a terminal that it can drive.
+  // Starts ncurses; throws std::runtime_error, saying why, when standard input
+  // and output are not a terminal that it can drive.
   explicit TerminalDisplay(SignalFlags& signals);
   TerminalDisplay(const TerminalDisplay&) = delete;
   TerminalDisplay& operator=(const TerminalDisplay&) = delete;
