@@ -70,9 +70,10 @@ int run_to_end(Console& console, Channels& channels, const std::function<void()>
     console.print_text("*Break*");
   } catch (const NormalEnd&) {
   } catch (...) {
-    // A fault of the program itself: the files keep what they hold, and the
-    // caller reports it once the terminal is given back.
-    finish_run(console, channels, true);
+    // A fault of the program itself: the files keep what they hold, the
+    // screen is left as it stands, and the caller reports the fault once the
+    // terminal is given back.
+    static_cast<void>(channels.close_all_channels());
     throw;
   }
   finish_run(console, channels, reported);

@@ -17,8 +17,8 @@ class SignalFlags {
  public:
   // The signals that ask the run to end: every catchable one whose default
   // action ends the process, but the break key's.
-  static constexpr std::array<int, 11> end_signals = {SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1,
-                                                      SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ,
+  static constexpr std::array<int, 11> end_signals = {SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1,
+                                                      SIGUSR2,   SIGALRM, SIGXCPU, SIGXFSZ,
                                                       SIGVTALRM, SIGPROF, SIGPWR};
 
   // Installs the handlers; they must be in place before ncurses starts, which

@@ -214,6 +214,16 @@ TerminalDisplay::Layout TerminalDisplay::layout(const Screen& screen) const {
 }
 
 void TerminalDisplay::draw(const Screen& screen) {
+  if (LINES < screen_rows || COLS < screen.width) {
+    draw_size_notice(screen.width);
+    last_ = screen;
+    drawn_ = true;
+    return;
+  }
+  if (showing_notice_) {
+    showing_notice_ = false;
+    redraw_ = true;
+  }
   const std::uint8_t dominant = dominant_attribute(screen);
   take_pair_zero(dominant);
   const Layout where = layout(screen);
@@ -230,6 +240,40 @@ void TerminalDisplay::draw(const Screen& screen) {
   last_ = screen;
   drawn_ = true;
   redraw_ = false;
+}
+
+void TerminalDisplay::draw_size_notice(int width) {
+  if (showing_notice_ && !redraw_) {
+    return;
+  }
+  showing_notice_ = true;
+  redraw_ = false;
+  // The PC's plain light grey on black, over the whole terminal.
+  constexpr std::uint8_t plain = 7;
+  take_pair_zero(plain);
+  const Look look_of_plain = look(Cell{' ', plain});
+  const cchar_t blank = to_cchar(L' ', look_of_plain.attributes, look_of_plain.pair);
+  wbkgrndset(stdscr, &blank);
+  werase(stdscr);
+  if (erases_in_color_) {
+    clearok(curscr, TRUE);
+  } else {
+    redrawwin(stdscr);
+  }
+  const std::string notice = "Cassette Label needs " + std::to_string(width) + "x" +
+                             std::to_string(screen_rows) + "; this terminal is " +
+                             std::to_string(COLS) + "x" + std::to_string(LINES);
+  const int length = static_cast<int>(notice.size());
+  wattr_set(stdscr, look_of_plain.attributes, look_of_plain.pair, nullptr);
+  mvwaddnstr(stdscr, LINES / 2, std::max(0, (COLS - length) / 2), notice.c_str(), COLS);
+  wattr_set(stdscr, A_NORMAL, 0, nullptr);
+  leaveok(stdscr, TRUE);
+  wnoutrefresh(stdscr);
+  doupdate();
+  if (cursor_ != CursorShape::hidden) {
+    curs_set(0);
+    cursor_ = CursorShape::hidden;
+  }
 }
 
 void TerminalDisplay::take_pair_zero(std::uint8_t dominant) {

@@ -47,6 +47,9 @@ class TerminalDisplay : public Display {
   void take_new_size();
   Layout layout(const Screen& screen) const;
   void draw(const Screen& screen);
+  // In place of the screen while the terminal is too small for it: one
+  // centred line that says what size it needs and what it has.
+  void draw_size_notice(int width);
   void take_pair_zero(std::uint8_t dominant);
   void draw_everything(const Screen& screen, const Layout& where, Look frame,
                        std::uint8_t dominant);
@@ -79,6 +82,7 @@ class TerminalDisplay : public Display {
   Screen last_{};
   bool drawn_ = false;
   bool redraw_ = true;
+  bool showing_notice_ = false;
 };
 
 }  // namespace cassette

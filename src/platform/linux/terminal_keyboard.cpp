@@ -57,8 +57,7 @@ void TerminalKeyboard::wait(std::optional<TimePoint> deadline) {
     receive();
     const TimePoint now = clock_.now();
     if (decoder_.ready(now) || signals_.break_pending() || decoder_.break_pending() ||
-        end_requested() ||
-        (deadline && now >= *deadline)) {
+        end_requested() || (deadline && now >= *deadline)) {
       return;
     }
     // Bytes of an unfinished escape sequence are decided when their wait ends.

@@ -1,6 +1,7 @@
 """The terminal resized while a prompt is being edited: the screen is drawn
-again at the new size with the typed line as it was, typing goes on where it
-stopped, and Enter gives the whole line.
+again at the new size with the typed line as it was (in a terminal too small
+for it, a notice of the size needed stands in its place), typing goes on
+where it stopped, and Enter gives the whole line.
 
 Run as: resize_test.py PATH-OF-cassette-label
 """
@@ -36,16 +37,21 @@ class ResizeTest(ProgramTest):
         tmux.wait_for(shows_input("RESIZED", top=2, left=10))
         tmux.send_keys("Enter")
 
-        # Smaller: the top-left part. Then back to the size of the screen.
+        # Smaller: one centred line in place of the screen, while the keys
+        # go on reaching the prompt. Then back to the size of the screen.
         tmux.wait_for("ENTER CASSETTE NAME")
         tmux.send_text("NAME")
         tmux.wait_for(shows_input("NAME", top=2, left=10))
         tmux.resize(60, 20)
-        tmux.wait_for(shows_input("NAME"))
+        notice = "Cassette Label needs 80x25; this terminal is 60x20"
+        rows = tmux.wait_for(notice)
+        self.assertEqual(rows[10], " " * ((60 - len(notice)) // 2) + notice)
+        self.assertEqual([row for row in rows if row.strip()], [rows[10]])
         tmux.send_text(" AFT")
-        tmux.wait_for(shows_input("NAME AFT"))
-        tmux.resize(80, 25)
         tmux.wait_until_idle()
+        self.assertEqual(tmux.rows(), rows)
+        tmux.resize(80, 25)
+        tmux.wait_for(shows_input("NAME AFT"))
         tmux.send_text("ER")
         tmux.wait_for(shows_input("NAME AFTER"))
         tmux.send_keys("Enter")

@@ -119,10 +119,20 @@ class TerminalTest(ProgramTest):
         rows = tmux.wait_for(lambda rows: rows[13][51:65] == "CASSETTE LABEL")
         self.assertTitleScreen(rows, top=7, left=20)
 
+        # Too small: one centred line in the PC's plain light grey on black.
         tmux.resize(60, 20)
+        notice = "Cassette Label needs 80x25; this terminal is 60x20"
+        rows = tmux.wait_for(notice)
+        self.assertEqual([row.strip() for row in rows if row.strip()], [notice])
+        left = rows[10].index(notice)
+        self.assertEqual(left, (60 - len(notice)) // 2)
+        cell = tmux.cells()[10][left]
+        self.assertEqual((cell.char, cell.fg, cell.bg), ("C", 7, 0))
+        self.assertFalse(tmux.cursor_visible())
+
+        tmux.resize(80, 25)
         rows = tmux.wait_for(lambda rows: rows[6][31:45] == "CASSETTE LABEL")
-        self.assertEqual(rows[8].strip(), "PROGRAM")
-        self.assertEqual(rows[19], "")
+        self.assertTitleScreen(rows)
 
     def test_sigterm_ends_the_run_and_gives_the_terminal_back(self):
         tmux = self.start(printer=None)

@@ -41,13 +41,17 @@ TEST(TypeAhead, AnOverflowKeepsTheStartAndTheLastKey) {
   decoder.add("3", start);
   const std::string kept = drain(decoder, start);
   ASSERT_EQ(kept.size(), KeyDecoder::type_ahead);
-  EXPECT_EQ(kept.substr(0, KeyDecoder::type_ahead - 1), paste.substr(0, KeyDecoder::type_ahead - 1));
+  EXPECT_EQ(kept.substr(0, KeyDecoder::type_ahead - 1),
+            paste.substr(0, KeyDecoder::type_ahead - 1));
   EXPECT_EQ(kept.back(), '3');
 }
 
 TEST(TypeAhead, CtrlCIsTheBreakAheadOfEveryWaitingKey) {
   KeyDecoder decoder;
-  decoder.add("ab\x03" "c", start);
+  decoder.add(
+      "ab\x03"
+      "c",
+      start);
   EXPECT_TRUE(decoder.break_pending());
   EXPECT_TRUE(decoder.take_break());
   EXPECT_FALSE(decoder.take_break());
