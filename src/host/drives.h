@@ -43,6 +43,7 @@ enum class DriveStatus : std::uint8_t {
   not_ready,
   media_error,
   io_error,
+  in_use,  // another run has the file open: locked while it is in use
 };
 
 using FileHandle = int;
@@ -64,11 +65,11 @@ struct ReadResult {
 class Drives {
  public:
   virtual ~Drives() = default;
-  // not_found when there is no such file.
+  // not_found when there is no such file; in_use when another run has it open.
   virtual DriveStatus remove(const FileIdentity& file) = 0;
   // A new empty file, open for writing; the file must not exist.
   virtual OpenResult create(const FileIdentity& file) = 0;
-  // An existing file, open for reading.
+  // An existing file, open for reading; in_use while another run writes it.
   virtual OpenResult open(const FileIdentity& file) = 0;
   // Fills the record's first `length` bytes and leaves the rest alone.
   virtual ReadResult read_record(FileHandle handle, std::uint32_t number, Record& record) = 0;

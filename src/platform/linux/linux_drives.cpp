@@ -1,9 +1,13 @@
 #include "platform/linux/linux_drives.h"
 
 #include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
@@ -21,8 +25,11 @@ enum class Step { remove, create, open, read, write, close };
 DriveStatus failure(int error, Step step) {
   const bool changes = step == Step::remove || step == Step::create || step == Step::write;
   switch (error) {
+    case EWOULDBLOCK:
+      return DriveStatus::in_use;
     case ENOENT:
     case EISDIR:
+    case EXDEV:  // a link that leads out of the drive's directory
       if (step == Step::remove || step == Step::open) {
         return DriveStatus::not_found;
       }
@@ -104,6 +111,63 @@ class FilePlace {
   int directory_error_ = 0;
 };
 
+// Opens `name` in `directory` with every link in its way resolved beneath the
+// directory; a link that leads out of it fails with EXDEV.
+int open_beneath(int directory, std::string name, int flags) {
+  open_how how{};
+  how.flags = static_cast<std::uint64_t>(flags | O_CLOEXEC);
+  how.resolve = RESOLVE_BENEATH;
+  const long opened = ::syscall(SYS_openat2, directory, name.c_str(), &how, sizeof how);
+  if (opened >= 0 || errno != ENOSYS) {
+    return static_cast<int>(opened);
+  }
+  // Before openat2 (Linux 5.6) links are followed here, one at a time, and
+  // only to names in the directory itself.
+  for (int links = 0; links < 40; ++links) {
+    const int descriptor = ::openat(directory, name.c_str(), flags | O_CLOEXEC | O_NOFOLLOW);
+    if (descriptor >= 0 || errno != ELOOP) {
+      return descriptor;
+    }
+    std::array<char, 256> target{};
+    const ssize_t length = ::readlinkat(directory, name.c_str(), target.data(), target.size());
+    if (length <= 0 || static_cast<std::size_t>(length) == target.size()) {
+      errno = ELOOP;
+      return -1;
+    }
+    name.assign(target.data(), static_cast<std::size_t>(length));
+    if (name.find('/') != std::string::npos || name == "." || name == "..") {
+      errno = EXDEV;
+      return -1;
+    }
+  }
+  errno = ELOOP;
+  return -1;
+}
+
+// Takes the file's lock without waiting for it: EWOULDBLOCK when another run
+// holds it. A lock held by an open file description goes with it, so no
+// crash can leave one behind.
+bool lock(int descriptor, int kind) {
+  return ::flock(descriptor, kind | LOCK_NB) == 0;
+}
+
+// Removes the name under the lock of the file open as `descriptor`, so that
+// a file that another run is writing or reading stays. None when the name no
+// longer names that file: it was replaced meanwhile.
+std::optional<DriveStatus> remove_locked(int directory, const char* name, int descriptor) {
+  if (!lock(descriptor, LOCK_EX)) {
+    return failure(errno, Step::remove);
+  }
+  struct stat held {};
+  struct stat named {};
+  if (::fstat(descriptor, &held) != 0 ||
+      ::fstatat(directory, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || held.st_dev != named.st_dev ||
+      held.st_ino != named.st_ino) {
+    return std::nullopt;
+  }
+  return ::unlinkat(directory, name, 0) == 0 ? DriveStatus::ok : failure(errno, Step::remove);
+}
+
 }  // namespace
 
 LinuxDrives::DriveDirectories LinuxDrives::directories_from_environment() {
@@ -123,8 +187,21 @@ DriveStatus LinuxDrives::remove(const FileIdentity& file) {
   if (const auto obstacle = place.obstacle(Step::remove)) {
     return *obstacle;
   }
-  return ::unlinkat(place.directory(), place.name(), 0) == 0 ? DriveStatus::ok
-                                                             : failure(errno, Step::remove);
+  // The file itself, not what a link names: a link is removed as it is.
+  for (;;) {
+    const int descriptor =
+        ::openat(place.directory(), place.name(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+      return ::unlinkat(place.directory(), place.name(), 0) == 0 ? DriveStatus::ok
+                                                                 : failure(errno, Step::remove);
+    }
+    const std::optional<DriveStatus> removed =
+        remove_locked(place.directory(), place.name(), descriptor);
+    ::close(descriptor);
+    if (removed) {
+      return *removed;
+    }
+  }
 }
 
 OpenResult LinuxDrives::create(const FileIdentity& file) {
@@ -132,10 +209,23 @@ OpenResult LinuxDrives::create(const FileIdentity& file) {
   if (const auto obstacle = place.obstacle(Step::create)) {
     return {*obstacle};
   }
+  // O_EXCL neither follows a link nor takes a file that another run has just
+  // made; the lock is held until the file is closed.
   const int descriptor =
       ::openat(place.directory(), place.name(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (descriptor < 0) {
-    return {failure(errno, Step::create)};
+    // A plain file there after the removal is another run's, made just now.
+    const int error = errno;
+    struct stat existing {};
+    const bool made_elsewhere =
+        error == EEXIST &&
+        ::fstatat(place.directory(), place.name(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(existing.st_mode);
+    return {made_elsewhere ? DriveStatus::in_use : failure(error, Step::create)};
+  }
+  if (!lock(descriptor, LOCK_EX)) {
+    ::close(descriptor);
+    return {DriveStatus::in_use};
   }
   return {DriveStatus::ok, descriptor};
 }
@@ -146,8 +236,7 @@ OpenResult LinuxDrives::open(const FileIdentity& file) {
     return {*obstacle};
   }
   // Not blocking on a pipe; anything but a plain file is no label file.
-  const int descriptor =
-      ::openat(place.directory(), place.name(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int descriptor = open_beneath(place.directory(), place.name(), O_RDONLY | O_NONBLOCK);
   if (descriptor < 0) {
     return {failure(errno, Step::open)};
   }
@@ -155,6 +244,11 @@ OpenResult LinuxDrives::open(const FileIdentity& file) {
   if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
     ::close(descriptor);
     return {DriveStatus::not_found};
+  }
+  // Shared with other readers, for as long as the file is open.
+  if (!lock(descriptor, LOCK_SH)) {
+    ::close(descriptor);
+    return {DriveStatus::in_use};
   }
   return {DriveStatus::ok, descriptor};
 }

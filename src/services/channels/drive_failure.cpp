@@ -20,6 +20,8 @@ int error_of(DriveStatus status) {
       return error_code::disk_not_ready;
     case DriveStatus::io_error:
       return error_code::device_io_error;
+    case DriveStatus::in_use:
+      return error_code::file_already_open;
     case DriveStatus::ok:
     case DriveStatus::media_error:
       break;
