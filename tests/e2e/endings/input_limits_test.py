@@ -1,0 +1,126 @@
+"""What the real program takes from outside without locking up or losing
+work: pastes of any size, a second run on the same label, and no terminal.
+
+Run as: input_limits_test.py PATH-OF-cassette-label
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+from label_dialogue import MENU, answer, label_answers, label_file, shows_report, to_menu
+from tmux_harness import TmuxSession
+
+PROGRAM = None
+
+# A hang guard only: the benchmark measures how fast a paste is taken.
+GUARD = 5
+
+
+def session(**options):
+    tmux = TmuxSession([PROGRAM], env={"CASSETTE_LABEL_LPT1": "lpt1.prn"}, **options)
+    tmux.start()
+    return tmux
+
+
+def paste(tmux, text):
+    """Pastes the text as a terminal's paste does: all of it at once."""
+    with tempfile.NamedTemporaryFile("w", delete=False) as f:
+        f.write(text)
+    try:
+        tmux._tmux("load-buffer", f.name)
+        tmux._tmux("paste-buffer", "-t", "main")
+    finally:
+        os.unlink(f.name)
+
+
+class PasteTest(unittest.TestCase):
+    def setUp(self):
+        self.tmux = session()
+        self.addCleanup(self.tmux.close)
+        to_menu(self.tmux)
+
+    def test_a_huge_paste_at_a_prompt_then_ctrl_c_is_a_break(self):
+        self.tmux.send_keys("1")
+        self.tmux.wait_for("ENTER THE FILENAME")
+        paste(self.tmux, "x" * 100_000)
+        self.tmux.send_keys("C-c")
+        self.tmux.wait_for("*Break*", GUARD)
+        self.assertEqual(self.tmux.wait_for_exit(GUARD), 0)
+        self.assertEqual(self.tmux.stty_after(), self.tmux.stty_before())
+
+    def test_a_huge_paste_at_the_menu_then_3_ends_the_run(self):
+        paste(self.tmux, "x" * 1_000_000)
+        self.tmux.send_keys("3")
+        self.assertEqual(self.tmux.wait_for_exit(GUARD), 0)
+
+    def test_a_paste_that_fits_the_line_is_kept_whole(self):
+        self.tmux.send_keys("1")
+        self.tmux.wait_for("ENTER THE FILENAME")
+        line = "".join(chr(ord("a") + i % 26) for i in range(255))
+        paste(self.tmux, line)
+        # The line wraps from the prompt's "? " on over the rows below it.
+        def shows_line(rows):
+            screen = "".join(row.ljust(80) for row in rows)
+            return screen[screen.find("? ") + 2:].rstrip() == line
+        self.tmux.wait_for(shows_line, GUARD)
+        self.tmux.send_keys("C-c")
+        self.tmux.wait_for("*Break*")
+
+
+class TwoRunsTest(unittest.TestCase):
+    def test_a_second_run_creating_the_same_label_is_refused(self):
+        answers = label_answers("FIRST", side="A")
+        first = session()
+        self.addCleanup(first.close)
+        second = session(cwd=first.workdir)
+        self.addCleanup(second.close)
+
+        # The file is made once the cassette's name is known.
+        to_menu(first)
+        first.send_keys("1")
+        answer(first, "ENTER THE FILENAME", "SHARED")
+        answer(first, *answers[0])
+        first.wait_for(answers[1][0])
+
+        to_menu(second)
+        second.send_keys("1")
+        answer(second, "ENTER THE FILENAME", "SHARED")
+        answer(second, "ENTER CASSETTE NAME", "SECOND")
+        second.wait_for(lambda rows: shows_report(rows, "File already open"))
+        self.assertEqual(second.wait_for_exit(), 0)
+
+        for prompt, text in answers[1:]:
+            answer(first, prompt, text)
+        first.wait_for(MENU)
+        first.send_keys("3")
+        self.assertEqual(first.wait_for_exit(), 0)
+        with open(os.path.join(first.workdir, "SHARED.lbl"), "rb") as f:
+            self.assertEqual(f.read(), label_file([b"FIRST", *[b""] * 8, b"A"]))
+
+
+class NoTerminalTest(unittest.TestCase):
+    def test_standard_input_that_is_no_terminal(self):
+        result = subprocess.run([PROGRAM], stdin=subprocess.DEVNULL, capture_output=True)
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stdout, b"")
+        self.assertEqual(result.stderr, b"cassette-label: standard input is not a terminal\n")
+
+    def test_terminals_that_cannot_show_the_screen(self):
+        for term, line in [
+            ("dumb", 'cassette-label: terminal type "dumb" (TERM) cannot move the cursor'),
+            ("vt-nothing", 'cassette-label: terminal type "vt-nothing" (TERM)'
+                           " is not in the terminfo database"),
+        ]:
+            with self.subTest(term=term):
+                tmux = session(term=term)
+                self.addCleanup(tmux.close)
+                self.assertEqual(tmux.wait_for_exit(), 1)
+                self.assertEqual("".join(tmux.rows()), line)
+
+
+if __name__ == "__main__":
+    PROGRAM = sys.argv.pop(1)
+    unittest.main()
