@@ -11,7 +11,8 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-30}
 build=${2:-build-fuzz}
-targets=(number_parse text_item file_name field_read line_editor printer_channel preview_interpret)
+targets=(number_parse text_item file_name field_read line_editor printer_channel preview_interpret
+  key_decoder whole_program)
 
 findings="$build/fuzz-findings"
 scratch=$(mktemp -d)
