@@ -17,6 +17,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "..", "tests", "support")]
+from end_requests import end_request_rows  # noqa: E402
 from label_dialogue import MENU, answer, label_file, to_menu  # noqa: E402
 from tmux_harness import TmuxSession  # noqa: E402
 
@@ -334,6 +335,7 @@ def main():
     one, copies_rows = printing_rows(program)
     rows.extend(copies_rows)
     rows.extend(preview_rows(preview, peak_rss, one))
+    rows.extend(end_request_rows(program, Row))
 
     table = [("what", "measured", "budget", "within")]
     table += [(r.what, r.measured, r.budget, "yes" if r.within else "NO") for r in rows]

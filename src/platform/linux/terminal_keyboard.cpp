@@ -1,6 +1,7 @@
 #include "platform/linux/terminal_keyboard.h"
 
 #include <poll.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +17,14 @@ namespace {
 
 // How often long work looks whether the terminal is still there.
 constexpr Duration terminal_look_interval = std::chrono::milliseconds(100);
+
+// The kernel's clock at its tick, which costs a few nanoseconds to read: the
+// copy loop asks for it once per copy.
+TimePoint coarse_now() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return TimePoint{std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec)};
+}
 
 std::optional<TimePoint> earliest(std::optional<TimePoint> a, std::optional<TimePoint> b) {
   if (!a || !b) {
@@ -45,7 +54,7 @@ bool TerminalKeyboard::end_requested() {
   if (signals_.end_requested() || input_closed_) {
     return true;
   }
-  if (clock_.now() - last_look_ >= terminal_look_interval) {
+  if (coarse_now() - last_look_ >= terminal_look_interval) {
     receive();
   }
   return input_closed_;
@@ -69,7 +78,7 @@ bool TerminalKeyboard::receive() {
   if (input_closed_) {
     return false;
   }
-  last_look_ = clock_.now();
+  last_look_ = coarse_now();
   pollfd input{.fd = STDIN_FILENO, .events = POLLIN, .revents = 0};
   if (poll(&input, 1, 0) <= 0) {
     return true;

@@ -35,7 +35,7 @@ class TerminalKeyboard : public Keyboard {
   TerminalDisplay& display_;
   Clock& clock_;
   KeyDecoder decoder_;
-  TimePoint last_look_{};
+  TimePoint last_look_{};      // on the coarse clock
   bool input_closed_ = false;  // the terminal hung up
 };
 

@@ -13,6 +13,7 @@ import time
 import unittest
 
 from label_dialogue import MENU, label_file, print_label, to_menu
+from process_state import ended
 from tmux_harness import TmuxSession
 
 PROGRAM = None
@@ -48,14 +49,6 @@ def printed(copies):
             return f.read()
     finally:
         tmux.close()
-
-
-def gone(pid):
-    try:
-        with open(f"/proc/{pid}/stat") as f:
-            return f.read().rsplit(")", 1)[1].split()[0] == "Z"
-    except FileNotFoundError:
-        return True
 
 
 class EndRequestsTest(unittest.TestCase):
@@ -119,9 +112,9 @@ class EndRequestsTest(unittest.TestCase):
         pid = tmux.program_pid()
         tmux._tmux("kill-server")
         deadline = time.monotonic() + GUARD
-        while not gone(pid) and time.monotonic() < deadline:
+        while not ended(pid) and time.monotonic() < deadline:
             time.sleep(0.01)
-        self.assertTrue(gone(pid))
+        self.assertTrue(ended(pid))
 
 
 if __name__ == "__main__":
