@@ -8,6 +8,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 from label_dialogue import MENU, answer, label_answers, label_file, shows_report, to_menu
@@ -68,6 +69,22 @@ class PasteTest(unittest.TestCase):
         self.tmux.wait_for(shows_line, GUARD)
         self.tmux.send_keys("C-c")
         self.tmux.wait_for("*Break*")
+
+
+    def test_keys_are_dated_when_they_arrive_while_bells_ring(self):
+        # A full line: each further key rings the editor's bell, and the
+        # program is busy with the bells while Esc and, half a second
+        # later, x arrive. They are Esc (the line emptied) and then x, not
+        # Alt-x.
+        self.tmux.send_keys("1")
+        self.tmux.wait_for("ENTER THE FILENAME")
+        self.tmux.send_text("a" * 255)
+        self.tmux.wait_until_idle()
+        self.tmux.send_text("b" * 10)
+        self.tmux.send_keys("Escape")
+        time.sleep(0.5)
+        self.tmux.send_text("x")
+        self.tmux.wait_for(lambda rows: rows[11].rstrip() == " " * 17 + "? x", GUARD)
 
 
 class TwoRunsTest(unittest.TestCase):
