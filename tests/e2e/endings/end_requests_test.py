@@ -8,61 +8,34 @@ Run as: end_requests_test.py PATH-OF-cassette-label
 import os
 import signal
 import subprocess
-import sys
 import time
-import unittest
 
-from label_dialogue import MENU, label_file, print_label, to_menu
+from e2e_runner import ProgramTest, golden, main
+from label_dialogue import print_label, to_menu
 from process_state import ended
-from tmux_harness import TmuxSession
 
-PROGRAM = None
-
-LABEL = label_file([b"MIXTAPE", b" 1. Alpha  2. Beta ", *[b""] * 6, b"A", b"LIVE"])
+JOB_PREFIX = b"\x1bC\x0b"
+COPY = golden("mixtape.prn").removeprefix(JOB_PREFIX)
 END_SIGNALS = (signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT)
 # A hang guard only: the time to exit is measured by the benchmark.
 GUARD = 5
 
 
-def session():
-    tmux = TmuxSession([PROGRAM], env={"CASSETTE_LABEL_LPT1": "lpt1.prn"})
-    tmux.start()
-    with open(os.path.join(tmux.workdir, "MIX.lbl"), "wb") as f:
-        f.write(LABEL)
-    return tmux
-
-
-def capture(tmux):
+def capture_size(tmux):
     path = os.path.join(tmux.workdir, "lpt1.prn")
     return os.path.getsize(path) if os.path.exists(path) else 0
 
 
-def printed(copies):
-    tmux = session()
-    try:
+class EndRequestsTest(ProgramTest):
+    def start_print(self, label, copies):
+        tmux = self.start()
+        with open(os.path.join(tmux.workdir, "MIXTAPE.lbl"), "wb") as f:
+            f.write(golden("mixtape.lbl"))
+        if label == "HUGE":
+            subprocess.run(["truncate", "-s", "100G", os.path.join(tmux.workdir, "HUGE.lbl")],
+                           check=True)
         to_menu(tmux)
-        print_label(tmux, "MIX", copies)
-        tmux.wait_for(MENU)
-        tmux.send_keys("3")
-        tmux.wait_for_exit()
-        with open(os.path.join(tmux.workdir, "lpt1.prn"), "rb") as f:
-            return f.read()
-    finally:
-        tmux.close()
-
-
-class EndRequestsTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        one, two = printed(1), printed(2)
-        cls.copy = two[len(one):]
-        cls.prefix = one[: len(one) - len(cls.copy)]
-
-    def start_long_print(self):
-        tmux = session()
-        self.addCleanup(tmux.close)
-        to_menu(tmux)
-        print_label(tmux, "MIX", 10**7)
+        print_label(tmux, label, copies)
         tmux.wait_for("PRINTING---PLEASE WAIT")
         return tmux
 
@@ -74,41 +47,34 @@ class EndRequestsTest(unittest.TestCase):
     def test_an_end_signal_during_a_long_print_keeps_whole_copies(self):
         for signum in END_SIGNALS:
             with self.subTest(signal=signum.name):
-                tmux = self.start_long_print()
+                tmux = self.start_print("MIXTAPE", 10**7)
                 # Well into the copies, and still printing.
                 deadline = time.monotonic() + GUARD
-                while capture(tmux) < 100 * len(self.copy) and time.monotonic() < deadline:
+                while capture_size(tmux) < 100 * len(COPY) and time.monotonic() < deadline:
                     time.sleep(0.01)
                 tmux.signal(signum)
                 self.assert_ended_as_a_break(tmux)
 
-                with open(os.path.join(tmux.workdir, "lpt1.prn"), "rb") as f:
-                    data = f.read()
-                self.assertTrue(data.startswith(self.prefix))
-                copies, partial = divmod(len(data) - len(self.prefix), len(self.copy))
+                data = self.read_file(tmux, "lpt1.prn")
+                self.assertTrue(data.startswith(JOB_PREFIX))
+                body = data[len(JOB_PREFIX):]
+                copies = len(body) // len(COPY)
                 self.assertGreaterEqual(copies, 100)
                 self.assertLess(copies, 10**7)
-                body = data[len(self.prefix):]
-                self.assertEqual(body[: copies * len(self.copy)], self.copy * copies)
-                self.assertTrue(self.copy.startswith(body[copies * len(self.copy):]), partial)
+                self.assertEqual(body[: copies * len(COPY)], COPY * copies)
+                self.assertTrue(COPY.startswith(body[copies * len(COPY):]))
 
     def test_an_end_signal_during_the_read_of_a_huge_label_file(self):
         for signum in END_SIGNALS:
             with self.subTest(signal=signum.name):
-                tmux = session()
-                self.addCleanup(tmux.close)
-                subprocess.run(["truncate", "-s", "100G", os.path.join(tmux.workdir, "BIG.lbl")],
-                               check=True)
-                to_menu(tmux)
-                print_label(tmux, "BIG", 1)
-                tmux.wait_for("PRINTING---PLEASE WAIT")
+                tmux = self.start_print("HUGE", 1)
                 time.sleep(0.2)
                 self.assertIsNotNone(tmux.program_pid())
                 tmux.signal(signum)
                 self.assert_ended_as_a_break(tmux)
 
     def test_the_terminal_going_away_mid_print_ends_the_process(self):
-        tmux = self.start_long_print()
+        tmux = self.start_print("MIXTAPE", 10**7)
         pid = tmux.program_pid()
         tmux._tmux("kill-server")
         deadline = time.monotonic() + GUARD
@@ -118,5 +84,4 @@ class EndRequestsTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM = sys.argv.pop(1)
-    unittest.main()
+    main()

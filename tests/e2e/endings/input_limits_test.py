@@ -6,24 +6,14 @@ Run as: input_limits_test.py PATH-OF-cassette-label
 
 import os
 import subprocess
-import sys
 import tempfile
 import time
-import unittest
 
+from e2e_runner import ProgramTest, main
 from label_dialogue import MENU, answer, label_answers, label_file, shows_report, to_menu
-from tmux_harness import TmuxSession
-
-PROGRAM = None
 
 # A hang guard only: the benchmark measures how fast a paste is taken.
 GUARD = 5
-
-
-def session(**options):
-    tmux = TmuxSession([PROGRAM], env={"CASSETTE_LABEL_LPT1": "lpt1.prn"}, **options)
-    tmux.start()
-    return tmux
 
 
 def paste(tmux, text):
@@ -37,11 +27,9 @@ def paste(tmux, text):
         os.unlink(f.name)
 
 
-class PasteTest(unittest.TestCase):
+class PasteTest(ProgramTest):
     def setUp(self):
-        self.tmux = session()
-        self.addCleanup(self.tmux.close)
-        to_menu(self.tmux)
+        self.tmux = self.start_at_menu()
 
     def test_a_huge_paste_at_a_prompt_then_ctrl_c_is_a_break(self):
         self.tmux.send_keys("1")
@@ -87,13 +75,11 @@ class PasteTest(unittest.TestCase):
         self.tmux.wait_for(lambda rows: rows[11].rstrip() == " " * 17 + "? x", GUARD)
 
 
-class TwoRunsTest(unittest.TestCase):
+class TwoRunsTest(ProgramTest):
     def test_a_second_run_creating_the_same_label_is_refused(self):
         answers = label_answers("FIRST", side="A")
-        first = session()
-        self.addCleanup(first.close)
-        second = session(cwd=first.workdir)
-        self.addCleanup(second.close)
+        first = self.start()
+        second = self.start(cwd=first.workdir)
 
         # The file is made once the cassette's name is known.
         to_menu(first)
@@ -114,13 +100,13 @@ class TwoRunsTest(unittest.TestCase):
         first.wait_for(MENU)
         first.send_keys("3")
         self.assertEqual(first.wait_for_exit(), 0)
-        with open(os.path.join(first.workdir, "SHARED.lbl"), "rb") as f:
-            self.assertEqual(f.read(), label_file([b"FIRST", *[b""] * 8, b"A"]))
+        self.assertEqual(self.read_file(first, "SHARED.lbl"),
+                         label_file([b"FIRST", *[b""] * 8, b"A"]))
 
 
-class NoTerminalTest(unittest.TestCase):
+class NoTerminalTest(ProgramTest):
     def test_standard_input_that_is_no_terminal(self):
-        result = subprocess.run([PROGRAM], stdin=subprocess.DEVNULL, capture_output=True)
+        result = subprocess.run([self.program], stdin=subprocess.DEVNULL, capture_output=True)
         self.assertEqual(result.returncode, 1)
         self.assertEqual(result.stdout, b"")
         self.assertEqual(result.stderr, b"cassette-label: standard input is not a terminal\n")
@@ -132,12 +118,10 @@ class NoTerminalTest(unittest.TestCase):
                            " is not in the terminfo database"),
         ]:
             with self.subTest(term=term):
-                tmux = session(term=term)
-                self.addCleanup(tmux.close)
+                tmux = self.start(term=term)
                 self.assertEqual(tmux.wait_for_exit(), 1)
                 self.assertEqual("".join(tmux.rows()), line)
 
 
 if __name__ == "__main__":
-    PROGRAM = sys.argv.pop(1)
-    unittest.main()
+    main()
