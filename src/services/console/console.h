@@ -58,7 +58,8 @@ class Console {
   std::uint64_t scroll_count() const;
 
   // Ends the run as a break does when the host asked it to end, for the
-  // services whose waits an end request cuts short.
+  // services whose waits an end request cuts short, and once per turn of
+  // long work: it costs a flag's look.
   void stop_if_end_requested();
 
   // Called before every wait for a key, before every pause and in finish().
@@ -69,10 +70,6 @@ class Console {
   // A pause of the given length: the view is brought up to date, the process
   // sleeps, and keys typed meanwhile stay queued.
   void pause(Duration length);
-
-  // Ends the run as a break does when the host asked it to end. Long work
-  // calls it once per turn: it costs a flag's look.
-  void stop_if_end_requested();
 
   // The last part of every end of the run: the tone silenced, the cursor mark
   // visible in its normal shape, the view up to date.
