@@ -33,6 +33,8 @@ void finish_run(Console& console, Channels& channels, bool reported) {
     channels.flush_printers();
   } catch (const RunError& error) {
     failure = failure.value_or(error);
+  } catch (const BreakStop&) {
+    // An end request that cut the flush short: the run is ending already.
   }
   if (failure && !reported) {
     report_error(console, *failure);

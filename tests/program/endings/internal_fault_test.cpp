@@ -1,7 +1,8 @@
 // A fault of the program's own (an exception that is no end of a run) still
 // closes every channel, so that a label being written keeps its end mark,
 // and leaves the run for main to report; and a run-time error that an end
-// request brought about ends as the request does, with no report.
+// request brought about ends as the request does, with no report, also at
+// the end of the run.
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,17 @@ TEST(InternalFault, AnErrorThatAnEndRequestBroughtAboutEndsAsTheBreak) {
   const std::string screen = screen_text(program.screen());
   EXPECT_NE(screen.find("*Break*"), std::string::npos);
   EXPECT_EQ(screen.find("Device Timeout"), std::string::npos);
+}
+
+TEST(InternalFault, AnEndRequestDuringTheLastFlushLetsTheRunEnd) {
+  ProgramHost program;
+  program.printers.fail_next_flush(1);
+  const int status = program.run([&] {
+    program.channels.printer_write("X");
+    program.keys().request_end();
+    end_program();
+  });
+  EXPECT_EQ(status, 0);
 }
 
 }  // namespace
