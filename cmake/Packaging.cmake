@@ -69,7 +69,8 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "copies on pin-feed label stock through an Epson MX-80 compatible printer"
   "on a parallel or USB port, a CUPS queue or a capture file."
   "cassette-label-preview turns a printer capture into a PDF, PNG or SVG"
-  "picture of the printed labels.")
+  "picture of the printed labels, or lays them out on sheets of labels from"
+  "the gLabels template database for any printer.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -79,6 +80,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CASSETTE_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The preview's sheets of labels come from the gLabels template database.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS glabels-data)
 
 # package_source: the source tree as one archive, without the repository and build trees.
 set(CPACK_SOURCE_GENERATOR TXZ)

@@ -5,6 +5,9 @@ the queue's device receives exactly what a capture file would.
 Run as: cups_print_test.py PATH-OF-cassette-label
 """
 
+import os
+import subprocess
+
 from cups_server import CupsServer
 from e2e_runner import main
 from spooler_test import SpoolerTest, print_request, request
@@ -31,6 +34,29 @@ class CupsPrintTest(SpoolerTest):
         # lp's own words, after the port's name, once the run is over.
         self.assertRegex(self.stderr_of(tmux),
                          r"\ALPT1: request id is labels-1 .*\nLPT1: request id is labels-2 .*\n\Z")
+
+    def test_a_print_request_reaches_any_printer_as_a_sheet_of_labels(self):
+        # The README's route for a printer that does not speak Epson: the
+        # preview lays each job out on a sheet as a PDF, which CUPS prints.
+        # The test's queue passes the PDF on unchanged, to be read back.
+        cups = CupsServer()
+        cups.start()
+        self.addCleanup(cups.stop)
+        device = cups.add_file_queue("office")
+        preview = os.path.join(os.path.dirname(self.program), "cassette-label-preview")
+        tmux = self.start_spooled(f"|'{preview}' --sheet 'Begalabel M-1000' -o - --format pdf"
+                                  f" | lp -h {cups.address} -d office -o raw")
+        print_request(tmux, 14)
+        self.assertEqual(len(cups.wait_for_completed("office", 1)), 1, cups.error_log())
+        info = subprocess.run(["pdfinfo", device], capture_output=True, text=True,
+                              check=True).stdout
+        self.assertRegex(info, r"Pages: +2\n")
+        self.assertRegex(info, r"Page size: +612 x 792 pts")
+        text = subprocess.run(["pdftotext", device, "-"], capture_output=True, text=True,
+                              check=True).stdout
+        self.assertEqual(text.count("MIXTAPE"), 14)
+        tmux.send_keys("3")
+        self.assertEqual(tmux.wait_for_exit(), 0)
 
 
 if __name__ == "__main__":

@@ -15,15 +15,19 @@ CommandLine parse(std::vector<std::string_view> arguments) {
   return parse_command_line(arguments);
 }
 
-TEST(CommandLine, Defaults) {
+// The defaults that the manual page and the README promise.
+TEST(CommandLine, DefaultsAreTheDocumentedOnes) {
   const Options options = parse({"lpt1.prn", "-o", "label.pdf"}).options;
   EXPECT_EQ(options.input, "lpt1.prn");
   EXPECT_EQ(options.output, "label.pdf");
   EXPECT_EQ(options.format, OutputFormat::pdf);
   EXPECT_EQ(options.pages, (PageRange{1, std::nullopt}));
-  EXPECT_EQ(options.dots_per_inch, default_dots_per_inch);
+  EXPECT_EQ(options.dots_per_inch, 300);
   EXPECT_EQ(options.stock.stock, Stock::labels);
-  EXPECT_DOUBLE_EQ(options.stock.label.width, cassette_label.width);
+  EXPECT_DOUBLE_EQ(options.stock.label.width, 3.7);
+  EXPECT_DOUBLE_EQ(options.stock.label.height, 1.75);
+  EXPECT_TRUE(options.sheet.empty());
+  EXPECT_FALSE(options.calibrate);
 }
 
 TEST(CommandLine, EveryOption) {
