@@ -24,7 +24,9 @@ std::string temporary_name_for(const std::string& path) {
 }  // namespace
 
 AtomicFile::AtomicFile(std::string path)
-    : path_(std::move(path)), temporary_(temporary_name_for(path_)) {
+    : DescriptorSink(-1, "'" + path + "'"),
+      path_(std::move(path)),
+      temporary_(temporary_name_for(path_)) {
   std::vector<char> name(temporary_.begin(), temporary_.end());
   name.push_back('\0');
   descriptor_ = mkstemp(name.data());
@@ -49,19 +51,6 @@ AtomicFile::~AtomicFile() {
   keep_on_interruption();
 }
 
-bool AtomicFile::write(std::span<const unsigned char> bytes) {
-  if (write_error_ == 0) {
-    write_error_ = write_all(descriptor_, bytes);
-  }
-  return write_error_ == 0;
-}
-
-void AtomicFile::check() const {
-  if (write_error_ != 0) {
-    fail(write_error_);
-  }
-}
-
 void AtomicFile::commit() {
   check();
   if (fsync(descriptor_) != 0) {
@@ -77,10 +66,6 @@ void AtomicFile::commit() {
     fail(error);
   }
   committed_ = true;
-}
-
-void AtomicFile::fail(int error) const {
-  throw PreviewError("cannot write '" + path_ + "': " + std::strerror(error));
 }
 
 }  // namespace cassette::preview

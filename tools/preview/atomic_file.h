@@ -11,7 +11,7 @@
 
 namespace cassette::preview {
 
-class AtomicFile : public ByteSink {
+class AtomicFile : public DescriptorSink {
  public:
   // Throws PreviewError when the directory cannot take a new file.
   explicit AtomicFile(std::string path);
@@ -20,20 +20,12 @@ class AtomicFile : public ByteSink {
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
-  // False once a write has failed; the failure is reported by check and commit.
-  bool write(std::span<const unsigned char> bytes) override;
-  // Throws PreviewError if a write has failed.
-  void check() const override;
   // Puts the file in place under its name; throws PreviewError if it cannot.
   void commit();
 
  private:
-  [[noreturn]] void fail(int error) const;
-
   std::string path_;
   std::string temporary_;
-  int descriptor_ = -1;
-  int write_error_ = 0;
   bool committed_ = false;
 };
 

@@ -32,8 +32,12 @@ bool DescriptorSink::write(std::span<const unsigned char> bytes) {
 
 void DescriptorSink::check() const {
   if (write_error_ != 0) {
-    throw PreviewError("cannot write to " + name_ + ": " + std::strerror(write_error_));
+    fail(write_error_);
   }
+}
+
+void DescriptorSink::fail(int error) const {
+  throw PreviewError("cannot write to " + name_ + ": " + std::strerror(error));
 }
 
 }  // namespace cassette::preview

@@ -26,8 +26,13 @@ class DescriptorSink : public ByteSink {
   bool write(std::span<const unsigned char> bytes) override;
   void check() const override;
 
- private:
+ protected:
+  // Throws PreviewError for the failure `error` of writing to the sink.
+  [[noreturn]] void fail(int error) const;
+
   int descriptor_;
+
+ private:
   std::string name_;
   int write_error_ = 0;
 };

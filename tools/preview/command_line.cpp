@@ -26,8 +26,9 @@ std::optional<Number> parse_number(std::string_view text) {
   return number;
 }
 
-// "WxH" in inches, or "WxHmm".
-std::optional<LabelSize> parse_label_size(std::string_view text) {
+// Two numbers joined by `separator`, in inches, or in millimetres with "mm" after the second
+// ("in" may be written too); converted to inches.
+std::optional<std::pair<double, double>> parse_inches_pair(std::string_view text, char separator) {
   double scale = 1;
   if (text.ends_with("mm")) {
     text.remove_suffix(2);
@@ -35,16 +36,25 @@ std::optional<LabelSize> parse_label_size(std::string_view text) {
   } else if (text.ends_with("in")) {
     text.remove_suffix(2);
   }
-  const std::size_t x = text.find('x');
-  if (x == std::string_view::npos) {
+  const std::size_t split = text.find(separator);
+  if (split == std::string_view::npos) {
     return std::nullopt;
   }
-  const auto width = parse_number<double>(text.substr(0, x));
-  const auto height = parse_number<double>(text.substr(x + 1));
-  if (!width || !height) {
+  const auto first = parse_number<double>(text.substr(0, split));
+  const auto second = parse_number<double>(text.substr(split + 1));
+  if (!first || !second) {
     return std::nullopt;
   }
-  const LabelSize size{*width * scale, *height * scale};
+  return std::pair{*first * scale, *second * scale};
+}
+
+// "WxH" in inches, or "WxHmm".
+std::optional<LabelSize> parse_label_size(std::string_view text) {
+  const auto sides = parse_inches_pair(text, 'x');
+  if (!sides) {
+    return std::nullopt;
+  }
+  const LabelSize size{sides->first, sides->second};
   if (size.width < min_label_side || size.width > max_label_width || size.height < min_label_side ||
       size.height > max_label_height) {
     return std::nullopt;
@@ -95,23 +105,11 @@ class ArgumentReader {
 
 // "X,Y" in inches, or "X,Ymm"; each may be negative.
 std::optional<std::pair<double, double>> parse_offset(std::string_view text) {
-  double scale = 1;
-  if (text.ends_with("mm")) {
-    text.remove_suffix(2);
-    scale = 1 / millimetres_per_inch;
-  } else if (text.ends_with("in")) {
-    text.remove_suffix(2);
-  }
-  const std::size_t comma = text.find(',');
-  if (comma == std::string_view::npos) {
+  const auto offset = parse_inches_pair(text, ',');
+  if (!offset || std::abs(offset->first) > max_offset || std::abs(offset->second) > max_offset) {
     return std::nullopt;
   }
-  const auto x = parse_number<double>(text.substr(0, comma));
-  const auto y = parse_number<double>(text.substr(comma + 1));
-  if (!x || !y || std::abs(*x * scale) > max_offset || std::abs(*y * scale) > max_offset) {
-    return std::nullopt;
-  }
-  return std::pair{*x * scale, *y * scale};
+  return offset;
 }
 
 bool takes_a_value(std::string_view option) {
