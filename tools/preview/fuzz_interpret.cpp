@@ -20,7 +20,7 @@ constexpr std::size_t drawn_pages = 4;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace cassette::preview;
   NullSink sink;
-  const auto writer = pdf_writer(sink);
+  const auto writer = pdf_writer(sink, drawn_pages / 2);  // two runs to join
   const auto composer = stock_composer({}, *writer);
   std::size_t pages = 0;
   StreamInterpreter interpreter([&](Page&& page) {

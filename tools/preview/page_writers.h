@@ -11,8 +11,11 @@ namespace cassette::preview {
 
 inline constexpr double points_per_inch = 72;
 
-// A page of the PDF for each page, each of its own size.
-std::unique_ptr<PageWriter> pdf_writer(ByteSink& sink);
+// A page of the PDF for each page, each of its own size. The pages are drawn in runs of at most
+// pages_per_run, each on a cairo surface of its own, so that memory does not grow with them.
+inline constexpr std::size_t pdf_pages_per_run = 500;
+std::unique_ptr<PageWriter> pdf_writer(ByteSink& sink,
+                                       std::size_t pages_per_run = pdf_pages_per_run);
 
 // The strip formats show the pages one under another; they must be told its size first.
 struct StripSize {

@@ -1,14 +1,32 @@
 #include <cairo-pdf.h>
 
+#include <string>
+
 #include "preview/cairo_handles.h"
 #include "preview/page_writers.h"
+#include "preview/pdf_joiner.h"
 
 namespace cassette::preview {
 namespace {
 
+// A document of a run of pages, as cairo writes it, kept whole to be joined to the output.
+class DocumentBuffer : public ByteSink {
+ public:
+  bool write(std::span<const unsigned char> bytes) override {
+    text.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return true;
+  }
+  void check() const override {}
+
+  std::string text;
+};
+
+// The pages are drawn in runs, each on a cairo surface of its own that holds the run's pages
+// and fonts only, and joined into one document as each run ends.
 class PdfWriter : public PageWriter {
  public:
-  explicit PdfWriter(ByteSink& sink) : sink_(sink) {}
+  PdfWriter(ByteSink& sink, std::size_t pages_per_run)
+      : sink_(sink), pages_per_run_(pages_per_run) {}
 
   void add_page(OutputPage&& page) override {
     sink_.check();  // no use drawing on once the disk is full
@@ -16,7 +34,10 @@ class PdfWriter : public PageWriter {
     const double height = page.height * points_per_inch;
     if (!surface_) {
       // Made with the first page, so that a drawing of no pages writes nothing at all.
-      surface_.reset(cairo_pdf_surface_create_for_stream(write_to_sink, &sink_, width, height));
+      if (!joiner_) {
+        joiner_ = std::make_unique<PdfJoiner>(sink_);
+      }
+      surface_.reset(cairo_pdf_surface_create_for_stream(write_to_sink, &run_, width, height));
       cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_CREATOR,
                                      "cassette-label-preview");
       cairo_.reset(cairo_create(surface_.get()));
@@ -28,24 +49,47 @@ class PdfWriter : public PageWriter {
     cairo_restore(cairo_.get());
     cairo_show_page(cairo_.get());
     check(cairo_status(cairo_.get()));
+    if (++pages_in_run_ == pages_per_run_ || run_.text.size() >= bytes_per_run) {
+      end_run();
+    }
   }
 
   void finish() override {
     if (surface_) {
-      finish_surface(surface_.get(), cairo_.get(), sink_);
+      end_run();
+    }
+    if (joiner_) {
+      joiner_->finish();
+      sink_.check();
     }
   }
 
  private:
+  // A run also ends once its document is this long, for pages that hold much.
+  static constexpr std::size_t bytes_per_run = 1 << 20;
+
+  void end_run() {
+    finish_surface(surface_.get(), cairo_.get(), run_);
+    cairo_.reset();
+    surface_.reset();
+    joiner_->add_document(run_.text);
+    run_.text.clear();
+    pages_in_run_ = 0;
+  }
+
   ByteSink& sink_;
+  std::size_t pages_per_run_;
+  std::unique_ptr<PdfJoiner> joiner_;
+  DocumentBuffer run_;
+  std::size_t pages_in_run_ = 0;
   Surface surface_;
   Context cairo_;
 };
 
 }  // namespace
 
-std::unique_ptr<PageWriter> pdf_writer(ByteSink& sink) {
-  return std::make_unique<PdfWriter>(sink);
+std::unique_ptr<PageWriter> pdf_writer(ByteSink& sink, std::size_t pages_per_run) {
+  return std::make_unique<PdfWriter>(sink, pages_per_run);
 }
 
 }  // namespace cassette::preview

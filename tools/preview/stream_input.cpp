@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "preview/anonymous_file.h"
 #include "preview/byte_sink.h"
 #include "preview/preview_error.h"
 
@@ -17,26 +18,6 @@ namespace cassette::preview {
 namespace {
 
 constexpr std::size_t block_size = 65536;
-
-int open_anonymous_file() {
-  const char* directory = std::getenv("TMPDIR");
-  if (directory == nullptr || *directory == '\0') {
-    directory = "/tmp";
-  }
-  const int descriptor = open(directory, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (descriptor >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) {
-    return descriptor;
-  }
-  // A file system without O_TMPFILE: a named file, unlinked at once.
-  std::string name = std::string(directory) + "/cassette-label-preview.XXXXXX";
-  std::vector<char> buffer(name.begin(), name.end());
-  buffer.push_back('\0');
-  const int named = mkstemp(buffer.data());
-  if (named >= 0) {
-    unlink(buffer.data());
-  }
-  return named;
-}
 
 }  // namespace
 

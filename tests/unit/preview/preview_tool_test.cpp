@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "command_output.h"
 #include "label_stream.h"
 #include "preview/sheet_layout.h"
 
@@ -30,18 +31,6 @@ constexpr double label_form = 11.0 / 6;  // the label program's form: 11 lines o
 std::string contents(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::string command_output(const std::string& command) {
-  std::string text;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char block[4096];
-    for (std::size_t count; (count = fread(block, 1, sizeof block, pipe)) > 0;) {
-      text.append(block, count);
-    }
-    pclose(pipe);
-  }
-  return text;
 }
 
 // What pdfinfo and pdftotext make of a PDF.
