@@ -37,6 +37,18 @@ class DescriptorSink : public ByteSink {
   int write_error_ = 0;
 };
 
+// Keeps every byte in memory, for a document to be worked on before it goes on.
+class StringSink : public ByteSink {
+ public:
+  bool write(std::span<const unsigned char> bytes) override {
+    text.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return true;
+  }
+  void check() const override {}
+
+  std::string text;
+};
+
 // Takes every byte and keeps none: for drawing only to find what the drawing does.
 class NullSink : public ByteSink {
  public:

@@ -228,6 +228,35 @@ std::size_t copy_renumbered(std::string_view text, const Renumber& renumber, std
   return npos;
 }
 
+// What follows the keyword stream in the object's body: the data as it is, whose length the
+// dictionary gives or refers to an object for, and the end of the object.
+std::string_view stream_data(const Document& document, std::string_view body, std::size_t stream) {
+  const std::string_view dictionary = body.substr(0, stream);
+  std::size_t at = value_of(dictionary, "/Length");
+  std::size_t reference = at;
+  std::optional<std::uint64_t> length;
+  if (const auto length_object = reference_at(dictionary, reference)) {
+    const std::string_view value = document.body(document.in_use(*length_object));
+    std::size_t value_at = skip_white(value, 0);
+    length = number_at(value, value_at);
+  } else {
+    length = number_at(dictionary, at);
+  }
+  std::size_t data = stream;
+  if (body.substr(data, 2) == "\r\n") {
+    data += 2;
+  } else if (body.substr(data, 1) == "\n") {
+    data += 1;
+  } else {
+    malformed();
+  }
+  if (!length || *length > body.size() - data ||
+      body.substr(skip_white(body, data + *length), 9) != "endstream") {
+    malformed();
+  }
+  return body.substr(stream);
+}
+
 std::string cross_reference(std::uint64_t offset) {
   std::array<char, 21> line{};
   std::snprintf(line.data(), line.size(), "%010llu 00000 n \n",
@@ -311,35 +340,11 @@ void PdfJoiner::add_document(std::string_view pdf) {
       pages_ += *count;
       branches_.push_back(numbers[number]);
     }
+    const std::string_view data =
+        stream == npos ? std::string_view() : stream_data(document, body, stream);
     lines_ += here();
     write(object);
-    if (stream != npos) {
-      // The data as it is, its length given in the dictionary or by an object of its own.
-      const std::string_view dictionary = body.substr(0, stream);
-      std::size_t at = value_of(dictionary, "/Length");
-      std::size_t reference = at;
-      std::optional<std::uint64_t> length;
-      if (const auto length_object = reference_at(dictionary, reference)) {
-        std::string_view value = document.body(document.in_use(*length_object));
-        std::size_t value_at = skip_white(value, 0);
-        length = number_at(value, value_at);
-      } else {
-        length = number_at(dictionary, at);
-      }
-      std::size_t data = stream;
-      if (body.substr(data, 2) == "\r\n") {
-        data += 2;
-      } else if (body.substr(data, 1) == "\n") {
-        data += 1;
-      } else {
-        malformed();
-      }
-      if (!length || *length > body.size() - data ||
-          body.substr(skip_white(body, data + *length), 9) != "endstream") {
-        malformed();
-      }
-      write(body.substr(stream, body.size() - stream));
-    }
+    write(data);
   }
   next_number_ = next;
   flush_cross_references();

@@ -1,25 +1,11 @@
 #include <cairo-pdf.h>
 
-#include <string>
-
 #include "preview/cairo_handles.h"
 #include "preview/page_writers.h"
 #include "preview/pdf_joiner.h"
 
 namespace cassette::preview {
 namespace {
-
-// A document of a run of pages, as cairo writes it, kept whole to be joined to the output.
-class DocumentBuffer : public ByteSink {
- public:
-  bool write(std::span<const unsigned char> bytes) override {
-    text.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return true;
-  }
-  void check() const override {}
-
-  std::string text;
-};
 
 // The pages are drawn in runs, each on a cairo surface of its own that holds the run's pages
 // and fonts only, and joined into one document as each run ends.
@@ -80,7 +66,7 @@ class PdfWriter : public PageWriter {
   ByteSink& sink_;
   std::size_t pages_per_run_;
   std::unique_ptr<PdfJoiner> joiner_;
-  DocumentBuffer run_;
+  StringSink run_;  // the document of the run in progress
   std::size_t pages_in_run_ = 0;
   Surface surface_;
   Context cairo_;

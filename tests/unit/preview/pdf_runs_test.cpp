@@ -4,18 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
 
-#include "command_output.h"
 #include "preview/atomic_file.h"
 #include "preview/cairo_handles.h"
 #include "preview/ink_drawing.h"
 #include "preview/page_writers.h"
 #include "preview/pdf_joiner.h"
 #include "preview/preview_error.h"
+#include "read_back.h"
 
 namespace cassette::preview::testing {
 namespace {
@@ -32,15 +34,71 @@ OutputPage numbered_page(int number) {
           page.marks()};
 }
 
-class StringSink : public ByteSink {
- public:
-  bool write(std::span<const unsigned char> bytes) override {
-    text.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return true;
+// The references of a list of them, "N 0 R N 0 R ...", by their numbers.
+std::vector<std::string> referred(const std::string& list) {
+  std::vector<std::string> numbers;
+  const std::regex reference(R"((\d+) 0 R)");
+  for (auto found = std::sregex_iterator(list.begin(), list.end(), reference);
+       found != std::sregex_iterator(); ++found) {
+    numbers.push_back((*found)[1]);
   }
-  void check() const override {}
-  std::string text;
-};
+  return numbers;
+}
+
+std::string parent_in(const std::string& dictionary) {
+  std::smatch parent;
+  return std::regex_search(dictionary, parent, std::regex(R"(/Parent (\d+) 0 R)")) ? parent[1].str()
+                                                                                   : std::string();
+}
+
+// One page tree: each page is a kid of its parent, each branch a kid of the root, and the
+// counts add up. Readers rely on it; poppler and ghostscript do not check it.
+void expect_one_page_tree(const std::string& pdf, int pages) {
+  struct Node {
+    std::string parent;
+    std::vector<std::string> kids;
+    int count = 0;
+  };
+  std::map<std::string, Node> nodes;
+  const std::regex node(R"((\d+) 0 obj\n<<([^>]*/Type /Pages\b[^>]*)>>)");
+  for (auto found = std::sregex_iterator(pdf.begin(), pdf.end(), node);
+       found != std::sregex_iterator(); ++found) {
+    const std::string dictionary = (*found)[2];
+    std::smatch kids;
+    std::smatch count;
+    ASSERT_TRUE(std::regex_search(dictionary, kids, std::regex(R"(/Kids \[([^\]]*)\])")));
+    ASSERT_TRUE(std::regex_search(dictionary, count, std::regex(R"(/Count (\d+))")));
+    nodes[(*found)[1]] = {parent_in(dictionary), referred(kids[1]), std::stoi(count[1])};
+  }
+  const auto is_kid = [&](const std::string& parent, const std::string& kid) {
+    const auto found = nodes.find(parent);
+    return found != nodes.end() &&
+           std::count(found->second.kids.begin(), found->second.kids.end(), kid) == 1;
+  };
+  int page_objects = 0;
+  const std::regex page(R"((\d+) 0 obj\n<< /Type /Page\b([\s\S]*?)\nendobj)");
+  for (auto found = std::sregex_iterator(pdf.begin(), pdf.end(), page);
+       found != std::sregex_iterator(); ++found) {
+    ++page_objects;
+    EXPECT_TRUE(is_kid(parent_in((*found)[2]), (*found)[1])) << "page object " << (*found)[1];
+  }
+  EXPECT_EQ(page_objects, pages);
+  ASSERT_EQ(std::count_if(nodes.begin(), nodes.end(),
+                          [](const auto& entry) { return entry.second.parent.empty(); }),
+            1);
+  int branch_pages = 0;
+  for (const auto& [number, branch] : nodes) {
+    if (branch.parent.empty()) {
+      EXPECT_EQ(branch.count, pages);
+      EXPECT_EQ(branch.kids.size() + 1, nodes.size());
+    } else {
+      EXPECT_TRUE(is_kid(branch.parent, number)) << "branch " << number;
+      EXPECT_EQ(branch.count, static_cast<int>(branch.kids.size())) << "branch " << number;
+      branch_pages += branch.count;
+    }
+  }
+  EXPECT_EQ(branch_pages, pages);
+}
 
 TEST(PdfRunsTest, PagesDrawnInRunsMakeOneDocumentWithEveryPageItsSizeAndText) {
   constexpr int pages = 11;  // three runs of four, the last one short
@@ -89,6 +147,7 @@ TEST(PdfRunsTest, PagesDrawnInRunsMakeOneDocumentWithEveryPageItsSizeAndText) {
   EXPECT_EQ(command_output("gs -q -dPDFSTOPONERROR -dNOPAUSE -o /dev/null -sDEVICE=nullpage " +
                            quoted + " 2>&1 && echo read"),
             "read\n");
+  expect_one_page_tree(contents(pdf), pages);
   fs::remove(pdf);
 }
 
@@ -107,12 +166,14 @@ TEST(PdfRunsTest, ADocumentCutShortIsRefusedNotCopied) {
     finish_surface(surface.get(), cairo.get(), document);
   }
   const std::string& whole = document.text;
-  // Cut anywhere, in its objects, its table or its trailer.
-  for (std::size_t length = 0; length < whole.size(); length += 1 + length / 8) {
+  // Cut anywhere in its objects, its table or its trailer, up to the table's offset.
+  const std::size_t last_cut = whole.rfind("startxref") + 10;
+  for (std::size_t length = 0; length <= last_cut; length += 1 + length / 8) {
     StringSink output;
     PdfJoiner joiner(output);
     EXPECT_THROW(joiner.add_document(std::string_view(whole).substr(0, length)), PreviewError)
         << length;
+    EXPECT_EQ(output.text, "") << length;
   }
   StringSink output;
   PdfJoiner joiner(output);

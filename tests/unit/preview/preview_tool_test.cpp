@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "command_output.h"
 #include "label_stream.h"
 #include "preview/sheet_layout.h"
+#include "read_back.h"
 
 namespace cassette::preview::testing {
 namespace {
@@ -27,11 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double label_form = 11.0 / 6;  // the label program's form: 11 lines of 1/6 inch
-
-std::string contents(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // What pdfinfo and pdftotext make of a PDF.
 struct PdfFacts {

@@ -1,11 +1,19 @@
-// What a shell command writes to its standard output, for the tests that read files back with
-// poppler's and ghostscript's tools.
+// Reading back what the tool made: a file's bytes, and what a command such as pdfinfo says of
+// it on its standard output.
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace cassette::preview::testing {
+
+inline std::string contents(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
 
 inline std::string command_output(const std::string& command) {
   std::string text;
