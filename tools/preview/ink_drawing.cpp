@@ -4,6 +4,7 @@
 
 #include "preview/dot_matrix_face.h"
 #include "preview/print_head.h"
+#include "preview/text_layer.h"
 
 namespace cassette::preview {
 namespace {
@@ -48,8 +49,12 @@ void draw_ink(cairo_t* cairo, const Page& page, double top, double bottom) {
       cairo_set_font_face(cairo, dot_matrix_face(run.style));
       face_style = &run.style;
     }
-    cairo_move_to(cairo, static_cast<double>(run.x) / horizontal_units_per_inch, y);
+    const double x = static_cast<double>(run.x) / horizontal_units_per_inch;
+    cairo_move_to(cairo, x, y);
     cairo_show_text(cairo, run.text.c_str());
+    note_text(cairo, x, y,
+              static_cast<double>(character_width(run.style)) / horizontal_units_per_inch,
+              line_depth, run.text);
   }
   const double radius = dot_diameter / 2;
   for (const Dot& dot : graphics_dots(page)) {

@@ -10,6 +10,7 @@
 #include "preview/cairo_handles.h"
 #include "preview/page_writers.h"
 #include "preview/preview_error.h"
+#include "preview/text_layer.h"
 
 namespace cassette::preview {
 namespace {
@@ -104,6 +105,62 @@ class GlyphDefinitions {
   std::map<std::pair<std::size_t, std::size_t>, std::string> defined_;
 };
 
+// Printable ASCII, all that the printer's character set prints, with the characters that XML
+// reserves escaped; any other byte is the replacement character, so the file stays valid.
+void append_escaped(std::string& xml, std::string_view text) {
+  for (const char character : text) {
+    switch (character) {
+      case '&':
+        xml += "&amp;";
+        break;
+      case '<':
+        xml += "&lt;";
+        break;
+      case '>':
+        xml += "&gt;";
+        break;
+      default:
+        if (character >= 0x20 && character < 0x7F) {
+          xml += character;
+        } else {
+          xml += "\uFFFD";
+        }
+    }
+  }
+}
+
+// The characters of a piece as text elements that show nothing but can be found, selected and
+// copied, each run laid over its dots: its capitals' height a generic font's, its characters
+// spread to the run's pitch.
+class SvgTextLayer : public TextLayer {
+ public:
+  void add(const PlacedText& text) override {
+    elements_ += "<text x=\"" + number(text.x) + "\" y=\"" +
+                 number(text.top + cap_height * text.height) + "\" font-size=\"" +
+                 number(text.height) + "\" textLength=\"" +
+                 number(text.advance * static_cast<double>(text.text.size())) +
+                 "\" lengthAdjust=\"spacingAndGlyphs\">";
+    append_escaped(elements_, text.text);
+    elements_ += "</text>";
+  }
+
+  // The group of the piece's text elements, none if it has none; the layer is then empty.
+  std::string take_group() {
+    std::string group;
+    if (!elements_.empty()) {
+      group = "<g fill-opacity=\"0\" font-family=\"monospace\" xml:space=\"preserve\">" +
+              elements_ + "</g>";
+      elements_.clear();
+    }
+    return group;
+  }
+
+ private:
+  // The capitals' seven pins of a line ten high, about a font's cap height to its size.
+  static constexpr double cap_height = 0.7;
+  std::string elements_;
+};
+
 // The strip is drawn in pieces of a few pages, each a document of its own whose surface is
 // far below cairo's limit of size and holds little, nested in the strip at its place.
 class SvgWriter : public PageWriter {
@@ -132,6 +189,7 @@ class SvgWriter : public PageWriter {
           cairo_svg_surface_create_for_stream(append_to_string, &piece_, width_, piece_limit));
       cairo_svg_surface_set_document_unit(surface_.get(), CAIRO_SVG_UNIT_PT);
       cairo_.reset(cairo_create(surface_.get()));
+      attach_text_layer(cairo_.get(), &text_);
       cairo_scale(cairo_.get(), points_per_inch, points_per_inch);
     }
     draw_in_strip(cairo_.get(), page, piece_height_ / points_per_inch);
@@ -178,6 +236,7 @@ class SvgWriter : public PageWriter {
       const auto glyph = glyph_names.find(std::string(name));
       return glyph != glyph_names.end() ? glyph->second : prefix + std::string(name);
     }));
+    write(text_.take_group());
     write("</svg>\n");
     top_ += piece_height_;
     piece_.clear();
@@ -201,6 +260,7 @@ class SvgWriter : public PageWriter {
   std::size_t piece_marks_ = 0;
   std::size_t pieces_ = 0;
   GlyphDefinitions glyphs_;
+  SvgTextLayer text_;
 };
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
 
 #include <algorithm>
 #include <cctype>
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "golden_files.h"
 #include "label_stream.h"
 #include "preview/sheet_layout.h"
 #include "read_back.h"
@@ -25,6 +28,7 @@ namespace cassette::preview::testing {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 constexpr double label_form = 11.0 / 6;  // the label program's form: 11 lines of 1/6 inch
 
@@ -52,6 +56,33 @@ PdfFacts pdf_facts(const fs::path& pdf) {
   facts.mixtapes =
       std::distance(std::sregex_iterator(text.begin(), text.end(), word), std::sregex_iterator());
   return facts;
+}
+
+// The contents of the text elements of an SVG, read with an XML parser; none if it is not
+// well-formed.
+std::vector<std::string> svg_texts(const fs::path& svg) {
+  std::vector<std::string> texts;
+  xmlDoc* document = xmlReadFile(svg.c_str(), nullptr, XML_PARSE_NONET);
+  if (document == nullptr) {
+    return texts;
+  }
+  std::vector<xmlNode*> pending{xmlDocGetRootElement(document)};
+  while (!pending.empty()) {
+    xmlNode* node = pending.back();
+    pending.pop_back();
+    for (xmlNode* child = node->children; child != nullptr; child = child->next) {
+      if (child->type == XML_ELEMENT_NODE) {
+        pending.push_back(child);
+      }
+    }
+    if (node->type == XML_ELEMENT_NODE && xmlStrEqual(node->name, BAD_CAST "text") != 0) {
+      xmlChar* content = xmlNodeGetContent(node);
+      texts.emplace_back(reinterpret_cast<const char*>(content));
+      xmlFree(content);
+    }
+  }
+  xmlFreeDoc(document);
+  return texts;
 }
 
 long lines(const std::string& text) {
@@ -173,6 +204,31 @@ TEST_F(PreviewToolTest, SvgIsTheStripAtTrueSize) {
   ASSERT_TRUE(std::regex_search(svg, match, size));
   EXPECT_NEAR(std::stod(match[1]), layout.width * 72, 0.01);
   EXPECT_NEAR(std::stod(match[2]), label_form * 72, 0.01);
+}
+
+TEST_F(PreviewToolTest, SvgCarriesTheTextOverItsDots) {
+  const std::string golden = cassette::testing::golden_file("mixtape.prn");
+  write_stream("golden.prn", {golden.begin(), golden.end()});
+  ASSERT_EQ(run_tool("golden.prn -o label.svg"), 0) << errors();
+  const std::vector<std::string> texts = svg_texts(file("label.svg"));
+  for (const char* expected : {"MIXTAPE", "1. Alpha", "SIDE", "LIVE"}) {
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& text) {
+      return text.find(expected) != std::string::npos;
+    })) << expected;
+  }
+  // A line that runs past the end of its 1-inch form (ESC C 0 1; lines 50/216 inch apart, ESC 3
+  // 50) shows on both pages of the stock, but is given once.
+  const std::string straddling = "\033C\000\001\0333\062A\nA\nA\nA\nEDGE\nB\r\n\f"s;
+  write_stream("straddling.prn", {straddling.begin(), straddling.end()});
+  ASSERT_EQ(run_tool("straddling.prn -o straddling.svg"), 0) << errors();
+  const std::vector<std::string> lines = svg_texts(file("straddling.svg"));
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "EDGE"), 1);
+
+  const std::string reserved = "R&B <live> & \"more\"";
+  write_stream("reserved.prn", {reserved.begin(), reserved.end()});
+  ASSERT_EQ(run_tool("reserved.prn -o reserved.svg"), 0) << errors();
+  EXPECT_EQ(svg_texts(file("reserved.svg")), std::vector<std::string>{reserved});
+  EXPECT_NE(contents(file("reserved.svg")).find("R&amp;B &lt;live&gt;"), std::string::npos);
 }
 
 TEST_F(PreviewToolTest, HelpAndVersion) {
