@@ -253,6 +253,7 @@ class SvgWriter : public PageWriter {
   double width_;    // points
   double top_ = 0;  // of the piece in progress, in points down the strip
   std::string piece_;
+  SvgTextLayer text_;  // before the context, which refers to it
   Surface surface_;
   Context cairo_;
   double piece_height_ = 0;
@@ -260,7 +261,6 @@ class SvgWriter : public PageWriter {
   std::size_t piece_marks_ = 0;
   std::size_t pieces_ = 0;
   GlyphDefinitions glyphs_;
-  SvgTextLayer text_;
 };
 
 }  // namespace
