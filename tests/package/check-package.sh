@@ -203,28 +203,23 @@ wait_for() {  # wait_for TEXT: until the pane shows TEXT, at most 10 s
   return 1
 }
 mkdir -p "$work/run"
+# A shell between tmux and the program keeps its exit status: tmux 3.3 may leave the
+# ended program unreaped, and so without a status, for many seconds.
 if tmux_ new-session -d -s run -x 80 -y 25 -c "$work/run" \
     env LANG=C.UTF-8 CASSETTE_LABEL_LPT1="$work/run/capture.prn" \
-    "$work/root/usr/bin/cassette-label"; then
+    sh -c '"$0"; echo $? >"$1/status.new" && mv "$1/status.new" "$1/status"' \
+    "$work/root/usr/bin/cassette-label" "$work"; then
   if wait_for "PRESS B TO BEGIN" && { tmux_ send-keys -t run b; wait_for "Press space bar"; } &&
       { tmux_ send-keys -t run Space; wait_for "<3> EXIT PROGRAM"; }; then
     tmux_ send-keys -t run 3
-    # The pane is dead when its terminal closes; its status comes a moment later, when
-    # tmux has reaped the process.
-    ended=
     for _ in $(seq 100); do
-      ended=$(tmux_ display-message -p -t run '#{pane_dead_status}#{pane_dead_signal}')
-      [ -n "$ended" ] && break
+      [ -e "$work/status" ] && break
       sleep 0.1
     done
-    status=$(tmux_ display-message -p -t run '#{pane_dead_status}')
-    signal=$(tmux_ display-message -p -t run '#{pane_dead_signal}')
-    if [ -z "$ended" ]; then
+    if [ ! -e "$work/status" ]; then
       fail "the packaged cassette-label did not end after choice 3"
-    elif [ -n "$signal" ]; then
-      fail "the packaged cassette-label was killed by signal $signal"
-    elif [ "$status" != 0 ]; then
-      fail "the packaged cassette-label ended with status $status"
+    elif [ "$(cat "$work/status")" != 0 ]; then
+      fail "the packaged cassette-label ended with status $(cat "$work/status")"
     fi
   fi
 else
