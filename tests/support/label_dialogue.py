@@ -4,6 +4,7 @@ something else.
 
     to_menu(tmux)                    the two title screens, up to the menu
     answer(tmux, prompt, text)       waits for the prompt, types, Enter
+    answer_all(tmux, answers)        answer() for each (prompt, text) in turn
     label_answers(name, titles=(), side="A", bottom=("", ""))
                                      the prompts of one label entry after
                                      the file name, with their answers
@@ -12,6 +13,8 @@ something else.
                                      last Enter
     print_label(tmux, file_name, copies)
                                      menu 2 up to the file name's Enter
+    exit_program(tmux)               menu 3, once the menu is on view; the
+                                     run's exit status
     MIXTAPE_ANSWERS                  the MIXTAPE label: titles Alpha and Beta,
                                      side A, bottom lines LIVE and empty (its
                                      file is tests/golden/mixtape.lbl)
@@ -53,16 +56,26 @@ def label_answers(name, titles=(), side="A", bottom=("", "")):
 MIXTAPE_ANSWERS = label_answers("MIXTAPE", ["Alpha", "Beta"], side="A", bottom=("LIVE", ""))
 
 
+def answer_all(tmux, answers, timeout=10):
+    for prompt, text in answers:
+        answer(tmux, prompt, text, timeout)
+
+
 def create_label(tmux, file_name, answers, timeout=10):
     tmux.send_keys("1")
-    for prompt, text in [("ENTER THE FILENAME", file_name), *answers]:
-        answer(tmux, prompt, text, timeout)
+    answer_all(tmux, [("ENTER THE FILENAME", file_name), *answers], timeout)
 
 
 def print_label(tmux, file_name, copies, timeout=10):
     tmux.send_keys("2")
     answer(tmux, "ENTER NUMBER OF LABELS", str(copies), timeout)
     answer(tmux, "ENTER THE FILENAME", file_name, timeout)
+
+
+def exit_program(tmux, timeout=10):
+    tmux.wait_for(MENU, timeout)
+    tmux.send_keys("3")
+    return tmux.wait_for_exit(timeout)
 
 
 def label_file(lines):

@@ -252,14 +252,7 @@ void TerminalDisplay::draw_size_notice(int width) {
   constexpr std::uint8_t plain = 7;
   take_pair_zero(plain);
   const Look look_of_plain = look(Cell{' ', plain});
-  const cchar_t blank = to_cchar(L' ', look_of_plain.attributes, look_of_plain.pair);
-  wbkgrndset(stdscr, &blank);
-  werase(stdscr);
-  if (erases_in_color_) {
-    clearok(curscr, TRUE);
-  } else {
-    redrawwin(stdscr);
-  }
+  clear_to(look_of_plain);
   const std::string notice = "Cassette Label needs " + std::to_string(width) + "x" +
                              std::to_string(screen_rows) + "; this terminal is " +
                              std::to_string(COLS) + "x" + std::to_string(LINES);
@@ -294,23 +287,27 @@ void TerminalDisplay::take_pair_zero(std::uint8_t dominant) {
   redraw_ = true;
 }
 
-void TerminalDisplay::draw_everything(const Screen& screen, const Layout& where, Look frame,
-                                      std::uint8_t dominant) {
-  // The whole terminal starts as the blank of the screen's main colour; then
-  // only what differs from it is written: the frame, and the cells that are
-  // not that blank.
-  const Look blank = look(Cell{' ', dominant});
+void TerminalDisplay::clear_to(Look blank) {
   const cchar_t blank_cell = to_cchar(blank.glyph, blank.attributes, blank.pair);
   wbkgrndset(stdscr, &blank_cell);
   werase(stdscr);
   if (erases_in_color_) {
-    // A clear in the screen's main colour, then only what differs from it.
+    // A clear in the blank's colour, then only what differs from it.
     clearok(curscr, TRUE);
   } else {
     // A clear would leave the terminal's default colours: every cell is
     // written instead.
     redrawwin(stdscr);
   }
+}
+
+void TerminalDisplay::draw_everything(const Screen& screen, const Layout& where, Look frame,
+                                      std::uint8_t dominant) {
+  // The whole terminal starts as the blank of the screen's main colour; then
+  // only what differs from it is written: the frame, and the cells that are
+  // not that blank.
+  const Look blank = look(Cell{' ', dominant});
+  clear_to(blank);
   if (frame.pair != blank.pair || frame.attributes != blank.attributes) {
     draw_frame(where, frame);
   }

@@ -51,6 +51,8 @@ class TerminalDisplay : public Display {
   // centred line that says what size it needs and what it has.
   void draw_size_notice(int width);
   void take_pair_zero(std::uint8_t dominant);
+  // The whole terminal cleared to `blank`, written in full at the next update.
+  void clear_to(Look blank);
   void draw_everything(const Screen& screen, const Layout& where, Look frame,
                        std::uint8_t dominant);
   void draw_frame(const Layout& where, Look frame);

@@ -10,7 +10,8 @@ import tempfile
 import time
 
 from e2e_runner import ProgramTest, main
-from label_dialogue import MENU, answer, label_answers, label_file, shows_report, to_menu
+from label_dialogue import (answer, answer_all, exit_program, label_answers, label_file,
+                            shows_report, to_menu)
 
 # A hang guard only: the benchmark measures how fast a paste is taken.
 GUARD = 5
@@ -42,8 +43,7 @@ class PasteTest(ProgramTest):
 
     def test_a_huge_paste_at_the_menu_then_3_ends_the_run(self):
         paste(self.tmux, "x" * 1_000_000)
-        self.tmux.send_keys("3")
-        self.assertEqual(self.tmux.wait_for_exit(GUARD), 0)
+        self.assertEqual(exit_program(self.tmux, GUARD), 0)
 
     def test_a_paste_that_fits_the_line_is_kept_whole(self):
         self.tmux.send_keys("1")
@@ -95,11 +95,8 @@ class TwoRunsTest(ProgramTest):
         second.wait_for(lambda rows: shows_report(rows, "File already open"))
         self.assertEqual(second.wait_for_exit(), 0)
 
-        for prompt, text in answers[1:]:
-            answer(first, prompt, text)
-        first.wait_for(MENU)
-        first.send_keys("3")
-        self.assertEqual(first.wait_for_exit(), 0)
+        answer_all(first, answers[1:])
+        self.assertEqual(exit_program(first), 0)
         self.assertEqual(self.read_file(first, "SHARED.lbl"),
                          label_file([b"FIRST", *[b""] * 8, b"A"]))
 

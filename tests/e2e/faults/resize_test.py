@@ -7,7 +7,7 @@ Run as: resize_test.py PATH-OF-cassette-label
 """
 
 from e2e_runner import ProgramTest, main
-from label_dialogue import MENU, answer, label_file
+from label_dialogue import answer_all, exit_program, label_answers, label_file
 
 # The typing row of the file-name and the cassette-name prompts: 17 blanks,
 # then "? " (row 12 of the screen).
@@ -56,13 +56,9 @@ class ResizeTest(ProgramTest):
         tmux.wait_for(shows_input("NAME AFTER"))
         tmux.send_keys("Enter")
 
-        for prompt, text in [("ENTER THE # OF TITLES", "0"), ("SIDE # ", "A"),
-                             ("ENTER BOTTOM OF LABEL COPY  LINE  1", ""),
-                             ("ENTER BOTTOM OF LABEL COPY  LINE  2", "")]:
-            answer(tmux, prompt, text)
-        tmux.wait_for(MENU)
-        tmux.send_keys("3")
-        self.assertEqual(tmux.wait_for_exit(), 0)
+        # The answers after the cassette's name.
+        answer_all(tmux, label_answers("NAME AFTER")[1:])
+        self.assertEqual(exit_program(tmux), 0)
         self.assertEqual(self.read_file(tmux, "RESIZED.lbl"),
                          label_file([b"NAME AFTER", *[b""] * 8, b"A"]))
 

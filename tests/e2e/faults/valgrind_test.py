@@ -12,7 +12,8 @@ import shutil
 import unittest
 
 from e2e_runner import ProgramTest, main
-from label_dialogue import MENU, MIXTAPE_ANSWERS, create_label, print_label, to_menu
+from label_dialogue import (MENU, MIXTAPE_ANSWERS, create_label, exit_program, print_label,
+                            to_menu)
 
 SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "ncurses.supp")
 SLOW = 120  # seconds for a screen to come, under valgrind on a busy machine
@@ -28,9 +29,7 @@ class ValgrindTest(ProgramTest):
         create_label(tmux, "MIXTAPE", MIXTAPE_ANSWERS, SLOW)
         tmux.wait_for(MENU, SLOW)
         print_label(tmux, "MIXTAPE", 2, SLOW)
-        tmux.wait_for(MENU, SLOW)
-        tmux.send_keys("3")
-        status = tmux.wait_for_exit(SLOW)
+        status = exit_program(tmux, SLOW)
 
         log = self.read_file(tmux, "valgrind.log").decode()
         self.assertEqual(status, 0, log)

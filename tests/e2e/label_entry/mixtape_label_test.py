@@ -5,16 +5,14 @@ Run as: mixtape_label_test.py PATH-OF-cassette-label
 """
 
 from e2e_runner import ProgramTest, golden, main
-from label_dialogue import MENU, MIXTAPE_ANSWERS, create_label
+from label_dialogue import MIXTAPE_ANSWERS, create_label, exit_program
 
 
 class MixtapeLabelTest(ProgramTest):
     def test_typed_label_gives_its_file(self):
         tmux = self.start_at_menu()
         create_label(tmux, "MIXTAPE", MIXTAPE_ANSWERS)
-        tmux.wait_for(MENU)
-        tmux.send_keys("3")
-        self.assertEqual(tmux.wait_for_exit(), 0)
+        self.assertEqual(exit_program(tmux), 0)
 
         self.assertEqual(self.read_file(tmux, "MIXTAPE.lbl"), golden("mixtape.lbl"))
 

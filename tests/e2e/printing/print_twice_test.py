@@ -5,7 +5,7 @@ Run as: print_twice_test.py PATH-OF-cassette-label
 """
 
 from e2e_runner import ProgramTest, golden, main
-from label_dialogue import MENU, MIXTAPE_ANSWERS, create_label, print_label
+from label_dialogue import MENU, MIXTAPE_ANSWERS, create_label, exit_program, print_label
 
 JOB_PREFIX = b"\x1bC\x0b"
 # One print request of one copy: the job prefix, then the copy.
@@ -18,9 +18,7 @@ class PrintTwiceTest(ProgramTest):
         create_label(tmux, "MIXTAPE", MIXTAPE_ANSWERS)
         tmux.wait_for(MENU)
         print_label(tmux, "MIXTAPE", 2)
-        tmux.wait_for(MENU)
-        tmux.send_keys("3")
-        self.assertEqual(tmux.wait_for_exit(), 0)
+        self.assertEqual(exit_program(tmux), 0)
 
         self.assertEqual(self.read_file(tmux, "labels.prn"), JOB_PREFIX + COPY * 2)
 

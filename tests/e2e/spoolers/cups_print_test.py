@@ -10,6 +10,7 @@ import subprocess
 
 from cups_server import CupsServer
 from e2e_runner import main
+from label_dialogue import exit_program
 from spooler_test import SpoolerTest, print_request, request
 
 
@@ -29,8 +30,7 @@ class CupsPrintTest(SpoolerTest):
             self.assertIsNotNone(tmux.program_pid())
             with open(device, "rb") as f:
                 self.assertEqual(f.read(), request(copies))
-        tmux.send_keys("3")
-        self.assertEqual(tmux.wait_for_exit(), 0)
+        self.assertEqual(exit_program(tmux), 0)
         # lp's own words, after the port's name, once the run is over.
         self.assertRegex(self.stderr_of(tmux),
                          r"\ALPT1: request id is labels-1 .*\nLPT1: request id is labels-2 .*\n\Z")
@@ -55,8 +55,7 @@ class CupsPrintTest(SpoolerTest):
         text = subprocess.run(["pdftotext", device, "-"], capture_output=True, text=True,
                               check=True).stdout
         self.assertEqual(text.count("MIXTAPE"), 14)
-        tmux.send_keys("3")
-        self.assertEqual(tmux.wait_for_exit(), 0)
+        self.assertEqual(exit_program(tmux), 0)
 
 
 if __name__ == "__main__":

@@ -12,6 +12,7 @@ import tempfile
 import threading
 
 from e2e_runner import golden, main
+from label_dialogue import exit_program
 from spooler_test import SpoolerTest, print_request, request
 
 
@@ -52,15 +53,13 @@ class PrintingRecipesTest(SpoolerTest):
             # The job's end waited for nc, which ends once the printer has
             # closed the connection.
             self.assertEqual(listener.connections, [request(2), request(1)][:count])
-        tmux.send_keys("3")
-        self.assertEqual(tmux.wait_for_exit(), 0)
+        self.assertEqual(exit_program(tmux), 0)
 
     def test_the_preview_draws_a_capture_file_and_a_job_of_its_own(self):
         preview = os.path.join(os.path.dirname(self.program), "cassette-label-preview")
         tmux = self.start_spooled(f"|'{preview}' -o job.pdf")
         print_request(tmux, 3)
-        tmux.send_keys("3")
-        self.assertEqual(tmux.wait_for_exit(), 0)
+        self.assertEqual(exit_program(tmux), 0)
         self.assertEqual(pdf_pages(os.path.join(tmux.workdir, "job.pdf")), 3)
         with tempfile.TemporaryDirectory() as directory:
             capture = os.path.join(directory, "lpt1.prn")

@@ -11,7 +11,7 @@ import signal
 import time
 
 from e2e_runner import main
-from label_dialogue import MENU, answer, print_label, wait_for_report
+from label_dialogue import MENU, answer, exit_program, print_label, wait_for_report
 from spooler_test import SpoolerTest, print_request, request
 
 
@@ -48,8 +48,7 @@ class SpoolerFaultsTest(SpoolerTest):
             print_request(tmux, count)
             self.assertEqual(self.read_file(tmux, "starts"), b"started\n" * count)
             self.assertEqual(self.read_file(tmux, "jobs.prn"), expected)
-        tmux.send_keys("3")
-        self.assertEqual(tmux.wait_for_exit(), 0)
+        self.assertEqual(exit_program(tmux), 0)
 
     def test_an_end_request_ends_a_wait_for_a_printer_within_a_second(self):
         waits = [
