@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Checks the include lines of the sources against the layers of the house.
 
-Each folder of src/ may include its own headers and those of the folders it
-stands on; nothing below may include what stands above it. OS headers belong
-to the Linux host alone, cairo to the preview alone. Prints one line for each
+Each folder of src/ and tools/ may include its own headers and those of the
+folders it stands on; nothing below may include what stands above it. OS headers belong
+to the Linux host alone, cairo to the tools' drawing alone. Prints one line for each
 include that breaks the rule and exits 1 when there is any.
 
     include_rule.py ROOT [STAMP]
@@ -13,7 +13,7 @@ import pathlib
 import re
 import sys
 
-# What each folder of src/ may include, besides the standard library. The
+# What each folder of src/ (named without it) and tools/ may include, besides the standard library. The
 # longest matching folder decides.
 ALLOWED = {
     "app": None,  # the program's entry wires the host to the program: anything
@@ -28,20 +28,28 @@ ALLOWED = {
     "host": ["host"],
     "platform/codec": ["platform/codec", "host"],
     "platform/linux": ["platform/linux", "platform/codec", "host"],
+    # The companion tools: the output and the sheets that they share, and the preview's
+    # pipeline from the printer model to its command line.
+    "tools/output": ["output"],
+    "tools/sheets": ["sheets", "output"],
+    "tools/preview/printer": ["preview/printer"],
+    "tools/preview/layout": ["preview/layout", "preview/printer", "sheets", "output"],
+    "tools/preview/cli": ["preview/cli", "preview/layout", "preview/printer", "sheets", "output"],
 }
 
 OS_HEADER = re.compile(
     r"(unistd|fcntl|poll|termios|curses|ncursesw?/.*|ncurses|term|signal|spawn|langinfo|"
     r"time|dirent|pwd|grp|sched|pthread|sys/.*|linux/.*)\.h$")
 OS_HEADER_HOME = "src/platform/linux/"
-CAIRO_HOMES = ("tools/preview/", "tests/unit/preview/")
+CAIRO_HOMES = ("tools/output/", "tools/sheets/", "tools/preview/layout/", "tools/preview/cli/",
+               "tests/unit/preview/")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SOURCE_SUFFIXES = {".h", ".hpp", ".c", ".cc", ".cpp"}
 
 
 def folder_rule(relative):
-    """The allowed list for a file under src/, by its longest folder."""
+    """The allowed list for a file under src/ or tools/, by its longest folder."""
     inside = relative.removeprefix("src/")
     best = None
     for folder in ALLOWED:
@@ -64,9 +72,9 @@ def faults_of(root, path):
                     and not relative.startswith(OS_HEADER_HOME):
                 faults.append(f"{where}: OS headers belong to src/platform/linux")
             if name.startswith("cairo") and not relative.startswith(CAIRO_HOMES):
-                faults.append(f"{where}: cairo belongs to the preview")
+                faults.append(f"{where}: cairo belongs to the tools' drawing")
             continue
-        if not relative.startswith("src/") or "/" not in name:
+        if not relative.startswith(("src/", "tools/")) or "/" not in name:
             continue
         folder = folder_rule(relative)
         allowed = ALLOWED.get(folder) if folder else None
