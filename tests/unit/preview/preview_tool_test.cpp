@@ -1,6 +1,8 @@
 // Runs the built cassette-label-preview as a user would and checks the files it makes.
 #include <cairo.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -114,6 +116,29 @@ class PreviewToolTest : public ::testing::Test {
     std::ofstream(directory_ / name, std::ios::binary)
         .write(reinterpret_cast<const char*>(stream.data()),
                static_cast<std::streamsize>(stream.size()));
+  }
+  // Starts the tool in the test's directory, its standard input from input unless that is -1,
+  // its outputs into stdout.txt and stderr.txt.
+  pid_t start_tool(const std::vector<std::string>& arguments, int input = -1) const {
+    const pid_t tool = fork();
+    if (tool == 0) {
+      if (chdir(directory_.c_str()) != 0) {
+        _exit(127);
+      }
+      if (input >= 0) {
+        dup2(input, STDIN_FILENO);
+      }
+      dup2(open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
+      dup2(open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
+      std::vector<char*> argv{const_cast<char*>(PREVIEW_TOOL)};
+      for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+      }
+      argv.push_back(nullptr);
+      execv(PREVIEW_TOOL, argv.data());
+      _exit(127);
+    }
+    return tool;
   }
   std::string output() const { return contents(directory_ / "stdout.txt"); }
   std::string errors() const { return contents(directory_ / "stderr.txt"); }
@@ -348,6 +373,29 @@ TEST_F(PreviewToolTest, TheLongStripNeverEndsOnASignal) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names, expected);
     fs::remove(file(name.c_str()));
+  }
+}
+
+// Full-width bit images at 240 dots an inch, 260 of them over one another: the memory a page
+// takes is bounded by what it shows, not by how often it was struck.
+TEST_F(PreviewToolTest, ADensePageTakesLittleMemoryInEveryFormat) {
+  std::vector<std::uint8_t> line{0x1B, 'Z', 1920 % 256, 1920 / 256};
+  line.insert(line.end(), 1920, 0xFF);
+  line.push_back('\r');
+  std::vector<std::uint8_t> stream;
+  for (int pass = 0; pass < 260; ++pass) {
+    stream.insert(stream.end(), line.begin(), line.end());
+  }
+  write_stream("dense.prn", stream);
+  for (const char* format : {"pdf", "svg", "png"}) {
+    SCOPED_TRACE(format);
+    const pid_t tool =
+        start_tool({"dense.prn", "-o", std::string("dense.") + format, "--dpi", "50"});
+    int status = 0;
+    rusage usage{};
+    ASSERT_EQ(wait4(tool, &status, 0, &usage), tool);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errors();
+    EXPECT_LT(usage.ru_maxrss, 64 * 1024);  // KiB
   }
 }
 

@@ -90,9 +90,10 @@ void check_pages(const PreviewRequest& request, const StreamInput& input, const 
                  const std::function<void(const std::string&)>& note) {
   if (result.overfull_page != 0) {
     throw output::ToolError(
-        input.source() + " prints more than " + std::to_string(max_marks_per_page) +
-        " characters and dot columns on page " + std::to_string(result.overfull_page) +
-        ", more than any print: it is not drawn");
+        input.source() + " prints more on page " + std::to_string(result.overfull_page) +
+        " than any print (over " + std::to_string(max_marks_per_page) +
+        " characters and bit-image columns, or bit images of over " +
+        std::to_string(max_strokes_per_page) + " strokes of dots): it is not drawn");
   }
   if (result.forms == 0) {
     throw output::ToolError("nothing is printed by " + input.source() +

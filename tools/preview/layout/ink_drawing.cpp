@@ -21,16 +21,23 @@ double inches_down(int units) {
 }  // namespace
 
 InkBox ink_box(const Page& page) {
-  const std::vector<Dot> dots = page_dots(page);
-  if (dots.empty()) {
+  bool inked = false;
+  InkBox box;
+  const auto cover = [&](double left, double right, double y) {
+    box = inked ? InkBox{std::min(box.left, left), std::min(box.top, y), std::max(box.right, right),
+                         std::max(box.bottom, y)}
+                : InkBox{left, y, right, y};
+    inked = true;
+  };
+  for_each_character_dot(page, [&](const Dot& dot) { cover(dot.x, dot.x, dot.y); });
+  for (const BitImagePass& pass : page.graphics) {
+    for_each_stroke(pass,
+                    [&](const Stroke& stroke) { cover(stroke.left, stroke.right, stroke.y); });
+  }
+  if (!inked) {
     return {};
   }
   const double radius = dot_diameter / 2;
-  InkBox box{dots[0].x, dots[0].y, dots[0].x, dots[0].y};
-  for (const Dot& dot : dots) {
-    box = {std::min(box.left, dot.x), std::min(box.top, dot.y), std::max(box.right, dot.x),
-           std::max(box.bottom, dot.y)};
-  }
   return {box.left - radius, box.top - radius, box.right + radius, box.bottom + radius};
 }
 
@@ -57,15 +64,24 @@ void draw_ink(cairo_t* cairo, const Page& page, double top, double bottom) {
                       line_depth, run.text);
   }
   const double radius = dot_diameter / 2;
-  for (const Dot& dot : graphics_dots(page)) {
-    if (dot.y >= top - radius && dot.y <= bottom + radius) {
-      cairo_move_to(cairo, dot.x, dot.y);
-      cairo_close_path(cairo);
-    }
-  }
   cairo_set_line_width(cairo, dot_diameter);
   cairo_set_line_cap(cairo, CAIRO_LINE_CAP_ROUND);
-  cairo_stroke(cairo);
+  // Stroked a pass at a time, so that the path in hand stays small however much the page holds.
+  for (const BitImagePass& pass : page.graphics) {
+    const double pass_top = inches_down(pass.y);
+    if (pass_top + line_depth < top - radius || pass_top > bottom + radius) {
+      continue;
+    }
+    for_each_stroke(pass, [cairo](const Stroke& stroke) {
+      cairo_move_to(cairo, stroke.left, stroke.y);
+      if (stroke.right > stroke.left) {
+        cairo_line_to(cairo, stroke.right, stroke.y);
+      } else {
+        cairo_close_path(cairo);
+      }
+    });
+    cairo_stroke(cairo);
+  }
   cairo_restore(cairo);
 }
 
