@@ -1,5 +1,6 @@
 #include "output/atomic_file.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,7 +22,36 @@ std::string temporary_name_for(const std::string& path) {
   return path.substr(0, name) + "." + path.substr(name) + ".XXXXXX";
 }
 
+// The permissions the finished file is to have: those of the file it replaces, or for a new one
+// the usual ones that the umask leaves.
+mode_t permissions_for(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+    return status.st_mode & 07777;
+  }
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
 }  // namespace
+
+int open_in_place(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode)) {
+    return -1;
+  }
+  const int descriptor = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (descriptor < 0) {
+    throw ToolError("cannot write to '" + path + "': " + std::strerror(errno));
+  }
+  // What the name pointed to may have changed since: a regular file is never written in place.
+  if (fstat(descriptor, &status) != 0 || S_ISREG(status.st_mode)) {
+    close(descriptor);
+    return -1;
+  }
+  return descriptor;
+}
 
 AtomicFile::AtomicFile(std::string path)
     : DescriptorSink(-1, "'" + path + "'"),
@@ -35,10 +65,8 @@ AtomicFile::AtomicFile(std::string path)
   }
   temporary_ = name.data();
   remove_on_interruption(temporary_.c_str());
-  // mkstemp makes the file private; the finished file gets the usual permissions.
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(descriptor_, 0666 & ~mask);
+  // mkstemp makes the file private.
+  fchmod(descriptor_, permissions_for(path_));
 }
 
 AtomicFile::~AtomicFile() {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -397,6 +398,43 @@ TEST_F(PreviewToolTest, ADensePageTakesLittleMemoryInEveryFormat) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errors();
     EXPECT_LT(usage.ru_maxrss, 64 * 1024);  // KiB
   }
+}
+
+// A file that is there keeps its permissions; a FIFO is written into, never replaced.
+TEST_F(PreviewToolTest, TheOutputKeepsWhatItIs) {
+  std::ofstream(file("private.pdf")) << "old";
+  fs::permissions(file("private.pdf"), fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_EQ(run_tool("lpt1.prn -o private.pdf"), 0) << errors();
+  EXPECT_EQ(fs::status(file("private.pdf")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(pdf_facts(file("private.pdf")).mixtapes, 2);
+
+  ASSERT_EQ(mkfifo(file("fifo.svg").c_str(), 0644), 0);
+  // Read without waiting for a writer, so that a tool that never writes into it ends the test.
+  const int reader = open(file("fifo.svg").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const pid_t tool = start_tool({"lpt1.prn", "-o", "fifo.svg"});
+  std::string drawing;
+  int status = 0;
+  for (bool ended = false;;) {
+    char block[4096];
+    const ssize_t count = read(reader, block, sizeof block);
+    if (count > 0) {
+      drawing.append(block, static_cast<std::size_t>(count));
+    } else if (ended) {
+      break;
+    } else {
+      ended = waitpid(tool, &status, WNOHANG) == tool;
+      usleep(1000);
+    }
+  }
+  close(reader);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errors();
+  EXPECT_TRUE(drawing.ends_with("</svg>\n"));
+  EXPECT_TRUE(fs::is_fifo(file("fifo.svg")));
+  std::vector<std::string> names = strays();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"fifo.svg", "private.pdf"}));
 }
 
 // The tool reading a pipe that has not ended, writing its file.

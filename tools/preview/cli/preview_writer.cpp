@@ -30,16 +30,27 @@ std::unique_ptr<output::PageWriter> writer_for(const PreviewRequest& request,
   return output::png_writer(sink, size, request.dots_per_inch);
 }
 
-// The output, a file that appears only when complete or standard output.
+// The output: a file that appears only when complete, or standard output, or a device or a
+// FIFO, written as it comes.
 class Output {
  public:
   explicit Output(const std::string& path) {
     if (path == standard_output) {
       sink_ = std::make_unique<output::DescriptorSink>(STDOUT_FILENO, "standard output");
+    } else if (in_place_ = output::open_in_place(path); in_place_ >= 0) {
+      sink_ = std::make_unique<output::DescriptorSink>(in_place_, "'" + path + "'");
     } else {
       file_ = std::make_unique<output::AtomicFile>(path);
     }
   }
+  ~Output() {
+    if (in_place_ >= 0) {
+      close(in_place_);
+    }
+  }
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+
   output::ByteSink& sink() { return file_ ? static_cast<output::ByteSink&>(*file_) : *sink_; }
   void commit() {
     sink().check();
@@ -49,6 +60,7 @@ class Output {
   }
 
  private:
+  int in_place_ = -1;  // the descriptor of a file written in place, ours to close
   std::unique_ptr<output::AtomicFile> file_;
   std::unique_ptr<output::ByteSink> sink_;
 };
