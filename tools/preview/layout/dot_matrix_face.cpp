@@ -9,7 +9,6 @@ namespace cassette::preview {
 namespace {
 
 constexpr cairo_user_data_key_t style_key{};
-constexpr double line_height = 10.0 / 72;  // nine pins and the double strike below them
 
 const Style& style_of(cairo_scaled_font_t* font) {
   return *static_cast<const Style*>(
@@ -17,9 +16,9 @@ const Style& style_of(cairo_scaled_font_t* font) {
 }
 
 cairo_status_t init_font(cairo_scaled_font_t*, cairo_t*, cairo_font_extents_t* extents) {
-  extents->ascent = 0;
-  extents->descent = line_height;
-  extents->height = line_height;
+  extents->ascent = glyph_baseline;
+  extents->descent = line_depth - glyph_baseline;
+  extents->height = line_depth;
   extents->max_x_advance = 2.0 / 10;  // expanded pica
   extents->max_y_advance = 0;
   return CAIRO_STATUS_SUCCESS;
@@ -28,10 +27,10 @@ cairo_status_t init_font(cairo_scaled_font_t*, cairo_t*, cairo_font_extents_t* e
 cairo_status_t render_glyph(cairo_scaled_font_t* font, unsigned long glyph, cairo_t* cairo,
                             cairo_text_extents_t* extents) {
   const Style& style = style_of(font);
-  extents->x_advance = static_cast<double>(character_width(style)) / horizontal_units_per_inch;
+  extents->x_advance = inches_across(character_width(style));
   // Each dot is a stroke of no length with a round cap: a circle in the fewest bytes.
   for (const Dot& dot : character_dots(static_cast<char>(glyph), style)) {
-    cairo_move_to(cairo, dot.x, dot.y);
+    cairo_move_to(cairo, dot.x, dot.y - glyph_baseline);
     cairo_close_path(cairo);
   }
   cairo_set_line_width(cairo, dot_diameter);
