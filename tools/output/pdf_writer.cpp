@@ -29,8 +29,7 @@ class PdfWriter : public PageWriter {
       if (!joiner_) {
         joiner_ = std::make_unique<PdfJoiner>(sink_);
       }
-      surface_.reset(cairo_pdf_surface_create_for_stream(write_to_sink, &run_, width, height));
-      cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_CREATOR, creator_.c_str());
+      surface_ = pdf_run_surface(run_, width, height, creator_);
       cairo_.reset(cairo_create(surface_.get()));
     }
     cairo_pdf_surface_set_size(surface_.get(), width, height);

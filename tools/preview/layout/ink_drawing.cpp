@@ -22,8 +22,7 @@ void draw_characters(cairo_t* cairo, double x, double y, const std::string& text
   cairo_save(cairo);
   use_ink(cairo);
   use_exact_glyph_metrics(cairo);
-  cairo_set_font_face(cairo, dot_matrix_face(style));
-  cairo_set_font_size(cairo, 1);
+  use_dot_matrix_face(cairo, style);
   cairo_move_to(cairo, x, y + glyph_baseline);
   cairo_show_text(cairo, text.c_str());
   cairo_restore(cairo);
