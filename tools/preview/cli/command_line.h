@@ -8,7 +8,7 @@
 
 #include "preview/cli/page_range.h"
 #include "preview/cli/preview_writer.h"
-#include "preview/layout/label_sheet.h"
+#include "preview/layout/sheet_printing.h"
 #include "preview/layout/stock_layout.h"
 
 namespace cassette::preview {

@@ -10,6 +10,7 @@
 #include "output/page_writers.h"
 #include "output/tool_error.h"
 #include "preview/cli/stream_input.h"
+#include "preview/layout/calibration_sheet.h"
 #include "preview/layout/page_composer.h"
 #include "preview/printer/interpreter.h"
 
@@ -126,9 +127,13 @@ void write_calibration(const PreviewRequest& request) {
   const sheets::LabelTemplate& sheet = *request.sheet;
   Output output(request.output);
   const auto writer = writer_for(request, output.sink(), {sheet.page_width, sheet.page_height});
+  // About a number and a guide for each label, and a tick every 1/8 inch and every millimetre.
+  const std::size_t weight =
+      2 * sheet.labels.size() +
+      static_cast<std::size_t>(sheet.page_width * 8 + sheet.page_height * 25.4);
   writer->add_page({sheet.page_width, sheet.page_height,
                     [&](cairo_t* cairo) { draw_calibration_sheet(cairo, sheet, request.printing); },
-                    0});
+                    weight});
   writer->finish();
   output.commit();
 }

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "preview/cli/page_range.h"
-#include "preview/layout/label_sheet.h"
+#include "preview/layout/sheet_printing.h"
 #include "preview/layout/stock_layout.h"
 #include "sheets/label_templates.h"
 

@@ -1,7 +1,5 @@
 #include "preview/layout/ink_drawing.h"
 
-#include <algorithm>
-
 #include "output/text_layer.h"
 #include "preview/layout/dot_matrix_face.h"
 #include "preview/printer/print_head.h"
@@ -12,57 +10,34 @@ namespace {
 constexpr double ink_red = 0.12;  // a black ribbon
 constexpr double ink_green = 0.12;
 constexpr double ink_blue = 0.14;
-constexpr double line_depth = 10.0 / 72;  // a line's dots, from its top pin row
 
-double inches_down(int units) {
-  return static_cast<double>(units) / vertical_units_per_inch;
+void use_ink(cairo_t* cairo) {
+  cairo_set_source_rgb(cairo, ink_red, ink_green, ink_blue);
 }
 
 }  // namespace
 
-InkBox ink_box(const Page& page) {
-  bool inked = false;
-  InkBox box;
-  const auto cover = [&](double left, double right, double y) {
-    box = inked ? InkBox{std::min(box.left, left), std::min(box.top, y), std::max(box.right, right),
-                         std::max(box.bottom, y)}
-                : InkBox{left, y, right, y};
-    inked = true;
-  };
-  for_each_character_dot(page, [&](const Dot& dot) { cover(dot.x, dot.x, dot.y); });
-  for (const BitImagePass& pass : page.graphics) {
-    for_each_stroke(pass,
-                    [&](const Stroke& stroke) { cover(stroke.left, stroke.right, stroke.y); });
-  }
-  if (!inked) {
-    return {};
-  }
-  const double radius = dot_diameter / 2;
-  return {box.left - radius, box.top - radius, box.right + radius, box.bottom + radius};
+void draw_characters(cairo_t* cairo, double x, double y, const std::string& text,
+                     const Style& style) {
+  cairo_save(cairo);
+  use_ink(cairo);
+  use_exact_glyph_metrics(cairo);
+  use_dot_matrix_face(cairo, style);
+  cairo_move_to(cairo, x, y + glyph_baseline);
+  cairo_show_text(cairo, text.c_str());
+  cairo_restore(cairo);
+  output::note_text(cairo, x, y, inches_across(character_width(style)), line_depth, text);
 }
 
 void draw_ink(cairo_t* cairo, const Page& page, double top, double bottom) {
-  cairo_save(cairo);
-  cairo_set_source_rgb(cairo, ink_red, ink_green, ink_blue);
-  use_exact_glyph_metrics(cairo);
-  cairo_set_font_size(cairo, 1);
-  const Style* face_style = nullptr;
   for (const TextRun& run : page.runs) {
     const double y = inches_down(run.y);
-    if (y + line_depth < top || y > bottom) {
-      continue;
+    if (y + line_depth >= top && y <= bottom) {
+      draw_characters(cairo, inches_across(run.x), y, run.text, run.style);
     }
-    if (face_style == nullptr || !(*face_style == run.style)) {
-      cairo_set_font_face(cairo, dot_matrix_face(run.style));
-      face_style = &run.style;
-    }
-    const double x = static_cast<double>(run.x) / horizontal_units_per_inch;
-    cairo_move_to(cairo, x, y);
-    cairo_show_text(cairo, run.text.c_str());
-    output::note_text(cairo, x, y,
-                      static_cast<double>(character_width(run.style)) / horizontal_units_per_inch,
-                      line_depth, run.text);
   }
+  cairo_save(cairo);
+  use_ink(cairo);
   const double radius = dot_diameter / 2;
   cairo_set_line_width(cairo, dot_diameter);
   cairo_set_line_cap(cairo, CAIRO_LINE_CAP_ROUND);
