@@ -567,6 +567,7 @@ TEST_F(PreviewToolTest, SheetsAreFoundByNameOrRefusedInOneLine) {
   } cases[] = {
       {"Begalabel M1000", "the nearest are \"Begalabel M-1000\""},
       {"Avery 3274.2", "round"},
+      {"Kingdom\x1B]0;X\x07", "there is no sheet \"Kingdom^[]0;X^G\""},
   };
   for (const auto& entry : cases) {
     SCOPED_TRACE(entry.sheet);
@@ -574,6 +575,53 @@ TEST_F(PreviewToolTest, SheetsAreFoundByNameOrRefusedInOneLine) {
     EXPECT_NE(errors().find(entry.message), std::string::npos) << errors();
     EXPECT_EQ(lines(errors()), 1) << errors();
     EXPECT_EQ(strays(), std::vector<std::string>{});
+    EXPECT_EQ(errors().find('\x1B'), std::string::npos);
+  }
+  EXPECT_EQ(run_tool("--list-sheets '\x1B[2J'"), 1);
+  EXPECT_NE(errors().find("no sheet of labels has \"^[[2J\""), std::string::npos) << errors();
+}
+
+// Among the user's own templates, a FIFO, which would never end, and a template of 100
+// layouts of 1000 x 1000 labels: both are skipped, each saying so in one line, and every other
+// sheet is found and drawn as always, in little memory.
+TEST_F(PreviewToolTest, TemplatesThatCannotBeReadAreSkipped) {
+  const fs::path templates = directory_ / ".config/libglabels/templates";
+  fs::create_directories(templates);
+  ASSERT_EQ(mkfifo((templates / "fifo.xml").c_str(), 0644), 0);
+  std::string layouts;
+  for (int layout = 0; layout < 100; ++layout) {
+    layouts += R"(<Layout nx="1000" ny="1000" x0="0" y0="0" dx="1pt" dy="1pt"/>)";
+  }
+  std::ofstream(templates / "huge.xml")
+      << R"(<Glabels-templates><Template brand="Huge" part="H" size="Other" width="8in" )"
+      << R"(height="11in"><Label-rectangle id="0" width="1in" height="1in">)" << layouts
+      << "</Label-rectangle></Template></Glabels-templates>";
+  const char* home = std::getenv("HOME");
+  const std::string saved_home = home != nullptr ? home : "";
+  setenv("HOME", directory_.c_str(), 1);
+  const std::vector<std::vector<std::string>> runs = {
+      {"--list-sheets", "cassette"},
+      {"lpt1.prn", "--sheet", "Begalabel M-1000", "-o", "sheets.pdf"},
+      {"--calibrate", "--sheet", "Kingdom L", "-o", "calibrate.pdf"},
+  };
+  for (const std::vector<std::string>& arguments : runs) {
+    SCOPED_TRACE(arguments[0]);
+    const pid_t tool = start_tool(arguments);
+    int status = 0;
+    rusage usage{};
+    ASSERT_EQ(wait4(tool, &status, 0, &usage), tool);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errors();
+    EXPECT_LT(usage.ru_maxrss, 64 * 1024);  // KiB
+    EXPECT_EQ(lines(errors()), 2) << errors();
+    EXPECT_NE(errors().find("fifo.xml' is not read: it is not a regular file"), std::string::npos);
+    EXPECT_NE(errors().find("\"Huge H\""), std::string::npos);
+    EXPECT_TRUE(arguments[0] != "--list-sheets" ||
+                output().find("Begalabel M-1000") != std::string::npos);
+  }
+  if (home != nullptr) {
+    setenv("HOME", saved_home.c_str(), 1);
+  } else {
+    unsetenv("HOME");
   }
 }
 

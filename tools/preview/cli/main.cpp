@@ -10,6 +10,7 @@
 
 #include "output/interruption.h"
 #include "output/tool_error.h"
+#include "output/visible_text.h"
 #include "preview/cli/command_line.h"
 #include "preview/cli/preview_writer.h"
 #include "sheets/label_templates.h"
@@ -23,12 +24,22 @@ constexpr int exit_drawn = 0;
 constexpr int exit_failed = 1;
 constexpr int exit_usage = 2;
 
+// Every line the tool writes about its work: what came from outside it (names, values, the
+// templates' texts) cannot act on the terminal.
 void report(std::string_view message) {
-  std::cerr << "cassette-label-preview: " << message << '\n';
+  std::cerr << "cassette-label-preview: " << output::visible(message) << '\n';
+}
+
+sheets::TemplateCatalogue read_catalogue() {
+  sheets::TemplateCatalogue catalogue = sheets::read_templates(sheets::template_locations());
+  for (const std::string& skipped : catalogue.skipped) {
+    report("note: " + skipped);
+  }
+  return catalogue;
 }
 
 void list_sheets(std::string_view word) {
-  const sheets::TemplateCatalogue catalogue = sheets::read_templates(sheets::template_locations());
+  const sheets::TemplateCatalogue catalogue = read_catalogue();
   const auto found = sheets::matching_templates(catalogue, word);
   if (found.empty()) {
     throw output::ToolError("no sheet of labels has \"" + std::string(word) + "\" in its name");
@@ -37,7 +48,8 @@ void list_sheets(std::string_view word) {
     char sizes[96];
     std::snprintf(sizes, sizeof sizes, "%.3g x %.3g in, %zu on %s", sheet->label_width,
                   sheet->label_height, sheet->labels.size(), sheet->paper.c_str());
-    std::cout << sheet->name() << "  (" << sizes << ")  " << sheet->description << '\n';
+    std::cout << output::visible(sheet->name() + "  (" + sizes + ")  " + sheet->description)
+              << '\n';
   }
 }
 
@@ -50,7 +62,7 @@ int draw_preview(const Options& options) {
                          nullptr,       options.printing,      options.calibrate};
   sheets::TemplateCatalogue catalogue;
   if (!options.sheet.empty()) {
-    catalogue = sheets::read_templates(sheets::template_locations());
+    catalogue = read_catalogue();
     request.sheet = &sheets::find_template(catalogue, options.sheet);
     if (options.printing.first_label >= request.sheet->labels.size()) {
       throw UsageError("--first " + std::to_string(options.printing.first_label + 1) + ": \"" +
