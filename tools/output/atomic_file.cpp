@@ -1,6 +1,7 @@
 #include "output/atomic_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,12 +60,21 @@ AtomicFile::AtomicFile(std::string path)
       temporary_(temporary_name_for(path_)) {
   std::vector<char> name(temporary_.begin(), temporary_.end());
   name.push_back('\0');
+  // No signal comes between the file's making and its being known to the handler.
+  sigset_t every_signal;
+  sigset_t before;
+  sigfillset(&every_signal);
+  sigprocmask(SIG_BLOCK, &every_signal, &before);
   descriptor_ = mkstemp(name.data());
-  if (descriptor_ < 0) {
-    fail(errno);
+  const int error = errno;
+  if (descriptor_ >= 0) {
+    temporary_ = name.data();
+    remove_on_interruption(temporary_.c_str());
   }
-  temporary_ = name.data();
-  remove_on_interruption(temporary_.c_str());
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  if (descriptor_ < 0) {
+    fail(error);
+  }
   // mkstemp makes the file private.
   fchmod(descriptor_, permissions_for(path_));
 }
@@ -87,12 +97,11 @@ void AtomicFile::commit() {
   if (close(std::exchange(descriptor_, -1)) != 0) {
     fail(errno);
   }
-  keep_on_interruption();  // from here on the name is the finished file's
   if (rename(temporary_.c_str(), path_.c_str()) != 0) {
-    const int error = errno;
-    remove_on_interruption(temporary_.c_str());
-    fail(error);
+    fail(errno);
   }
+  // Only now: a signal in between finds nothing left to remove under the temporary name.
+  keep_on_interruption();
   committed_ = true;
 }
 

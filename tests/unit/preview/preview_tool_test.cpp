@@ -710,9 +710,19 @@ TEST_F(PreviewToolTest, TheOutputKeepsWhatItIs) {
   EXPECT_EQ(names, (std::vector<std::string>{"fifo.svg", "private.pdf"}));
 }
 
-// The tool reading a pipe that has not ended, writing its file.
+// The tool reading a pipe that has not ended, writing its file, and any signal that ends it.
 TEST_F(PreviewToolTest, ASignalRemovesTheUnfinishedFile) {
-  const std::pair<int, int> cases[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}};
+  const std::pair<int, int> cases[] = {{SIGINT, 130},
+                                       {SIGTERM, 143},
+                                       {SIGHUP, 129},
+                                       {SIGQUIT, 131},
+                                       {SIGUSR1, 138},
+                                       {SIGALRM, 142},
+                                       {SIGIO, 157},
+                                       {SIGSEGV, 139},
+                                       {SIGPWR, 158},
+                                       {SIGRTMIN, 128 + SIGRTMIN},
+                                       {SIGRTMAX, 128 + SIGRTMAX}};
   for (const auto& [signal_number, status] : cases) {
     SCOPED_TRACE(signal_number);
     int input[2];
