@@ -23,7 +23,7 @@ inline constexpr std::size_t max_marks_per_page = 500000;
 
 // Nor do the bit images of one page take more strokes than this to draw (print_head.h: a row
 // of touching dots is one stroke, so a page printed black all over takes some 800, and one of
-// dots spaced apart at 60 an inch all over some 390,000). A page that takes more is refused
+// dots spaced apart at 60 an inch all over some 380,000). A page that takes more is refused
 // like one of too many marks, for its drawing would hold that many shapes.
 inline constexpr std::size_t max_strokes_per_page = 400000;
 
