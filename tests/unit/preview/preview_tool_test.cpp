@@ -1,6 +1,7 @@
 // Runs the built cassette-label-preview as a user would and checks the files it makes.
 #include <cairo.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -489,6 +490,55 @@ std::vector<Word> words_of(const fs::path& pdf) {
         {{left, top, std::stod((*match)[3]) - left, std::stod((*match)[4]) - top}, (*match)[5]});
   }
   return words;
+}
+
+// The peak resident memory of the tool run on the arguments in the test's directory, in KiB.
+long peak_memory_of(const fs::path& directory, const std::vector<std::string>& arguments) {
+  std::vector<char*> argv{const_cast<char*>(PREVIEW_TOOL)};
+  for (const std::string& argument : arguments) {
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  }
+  argv.push_back(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    if (chdir(directory.c_str()) == 0) {
+      execv(PREVIEW_TOOL, argv.data());
+    }
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0) {
+    return -1;
+  }
+  return usage.ru_maxrss;
+}
+
+// 200 pages each of a line of 960 dot columns of 240 dots an inch with every pin, or of a word.
+TEST_F(PreviewToolTest, AnSvgOfDenseBitImagesTakesNoMoreMemoryThanALightOne) {
+  std::vector<std::uint8_t> dense;
+  std::vector<std::uint8_t> light;
+  for (int page = 0; page < 200; ++page) {
+    dense.insert(dense.end(), {0x1B, 'Z', 960 % 256, 960 / 256});
+    dense.insert(dense.end(), 960, 0xFF);
+    dense.insert(dense.end(), {'\r', '\n', '\f'});
+    light.insert(light.end(), {'L', 'I', 'G', 'H', 'T', '\r', '\n', '\f'});
+  }
+  write_stream("dense.prn", dense);
+  write_stream("light.prn", light);
+  const long dense_peak = peak_memory_of(directory_, {"dense.prn", "-o", "dense.svg"});
+  const long light_peak = peak_memory_of(directory_, {"light.prn", "-o", "light.svg"});
+  ASSERT_GT(dense_peak, 0);
+  ASSERT_GT(light_peak, 0);
+  EXPECT_LT(static_cast<double>(dense_peak), 1.5 * static_cast<double>(light_peak))
+      << dense_peak << " KiB against " << light_peak << " KiB";
+  // Each page is a piece of its own: the weight of its dots ends the piece before it.
+  const std::string svg = contents(file("dense.svg"));
+  const std::regex piece("<svg x=\"0\" y=");
+  EXPECT_EQ(
+      std::distance(std::sregex_iterator(svg.begin(), svg.end(), piece), std::sregex_iterator()),
+      200);
 }
 
 // The sheets on which the rulers' numbers once ran into the labels' numbers.
