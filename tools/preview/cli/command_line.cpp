@@ -295,8 +295,9 @@ it, or as -, the stream is read from standard input, which may be a pipe.
       --first N       start on label N of the first sheet (default 1)
       --offset X,Y    shift everything by a measured amount, in inches, or in
                         millimetres with mm after it
-      --outlines      add thin cut guides along the labels' edges
-      --calibrate     draw one sheet with every label's outline and rulers, to
+      --outlines      add thin guides along the labels' edges and the
+                        template's markup, such as a cassette's window
+      --calibrate     draw one sheet with every label's guides and rulers, to
                         measure the offset with; reads no input
       --list-sheets [WORD]
                       list the templates whose brand, part or description
