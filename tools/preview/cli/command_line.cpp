@@ -132,7 +132,7 @@ bool takes_a_value(std::string_view option) {
 
 CommandLine parse_command_line(std::span<const std::string_view> arguments) {
   CommandLine command_line;
-  Options& options = command_line.options;
+  PreviewOptions& options = command_line.options;
   ArgumentReader reader(arguments);
   bool options_ended = false;
   std::optional<std::string_view> input;
