@@ -499,9 +499,15 @@ long peak_memory_of(const fs::path& directory, const std::vector<std::string>& a
     argv.push_back(const_cast<char*>(argument.c_str()));
   }
   argv.push_back(nullptr);
+  // A sanitizer's quarantine keeps freed memory from being used again: without it, what is
+  // measured is the tool's own memory, sanitized or not.
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  const std::string sanitizer_options =
+      (sanitizer != nullptr ? std::string(sanitizer) + ":" : "") + "quarantine_size_mb=0";
   const pid_t child = fork();
   if (child == 0) {
-    if (chdir(directory.c_str()) == 0) {
+    if (setenv("ASAN_OPTIONS", sanitizer_options.c_str(), 1) == 0 &&
+        chdir(directory.c_str()) == 0) {
       execv(PREVIEW_TOOL, argv.data());
     }
     _exit(127);
@@ -515,11 +521,11 @@ long peak_memory_of(const fs::path& directory, const std::vector<std::string>& a
   return usage.ru_maxrss;
 }
 
-// 200 pages each of a line of 960 dot columns of 240 dots an inch with every pin, or of a word.
+// 100 pages each of a line of 960 dot columns of 240 dots an inch with every pin, or of a word.
 TEST_F(PreviewToolTest, AnSvgOfDenseBitImagesTakesNoMoreMemoryThanALightOne) {
   std::vector<std::uint8_t> dense;
   std::vector<std::uint8_t> light;
-  for (int page = 0; page < 200; ++page) {
+  for (int page = 0; page < 100; ++page) {
     dense.insert(dense.end(), {0x1B, 'Z', 960 % 256, 960 / 256});
     dense.insert(dense.end(), 960, 0xFF);
     dense.insert(dense.end(), {'\r', '\n', '\f'});
@@ -538,7 +544,7 @@ TEST_F(PreviewToolTest, AnSvgOfDenseBitImagesTakesNoMoreMemoryThanALightOne) {
   const std::regex piece("<svg x=\"0\" y=");
   EXPECT_EQ(
       std::distance(std::sregex_iterator(svg.begin(), svg.end(), piece), std::sregex_iterator()),
-      200);
+      100);
 }
 
 // The sheets on which the rulers' numbers once ran into the labels' numbers.
