@@ -62,19 +62,20 @@ PdfFacts pdf_facts(const fs::path& pdf) {
   return facts;
 }
 
-// The contents of the text elements of an SVG, read with an XML parser; none if it is not
-// well-formed.
+// The contents of the text elements of an SVG in their order, read with an XML parser; none if
+// it is not well-formed.
 std::vector<std::string> svg_texts(const fs::path& svg) {
   std::vector<std::string> texts;
   xmlDoc* document = xmlReadFile(svg.c_str(), nullptr, XML_PARSE_NONET);
   if (document == nullptr) {
     return texts;
   }
+  // In document order: the children of a node are taken before its next sibling.
   std::vector<xmlNode*> pending{xmlDocGetRootElement(document)};
   while (!pending.empty()) {
     xmlNode* node = pending.back();
     pending.pop_back();
-    for (xmlNode* child = node->children; child != nullptr; child = child->next) {
+    for (xmlNode* child = xmlGetLastChild(node); child != nullptr; child = child->prev) {
       if (child->type == XML_ELEMENT_NODE) {
         pending.push_back(child);
       }
@@ -228,6 +229,10 @@ TEST_F(PreviewToolTest, ALabelReadsInOrderAndAsksToBePrintedAtTrueSize) {
               std::string::npos);
     EXPECT_TRUE(
         std::regex_search(command_output("pdfinfo " + quoted), std::regex("PDF version: +1.6\n")));
+    // The SVG's text keeps the blanks between the titles, which a PDF reader makes one.
+    ASSERT_EQ(run_tool("golden.prn -o label.svg " + std::string(sheet)), 0) << errors();
+    EXPECT_EQ(svg_texts(file("label.svg")),
+              (std::vector<std::string>{"MIXTAPE", "1. Alpha  2. Beta", "SIDE", "A", "LIVE"}));
   }
 }
 
@@ -259,6 +264,12 @@ TEST_F(PreviewToolTest, SvgCarriesTheTextOverItsDots) {
   ASSERT_EQ(run_tool("straddling.prn -o straddling.svg"), 0) << errors();
   const std::vector<std::string> lines = svg_texts(file("straddling.svg"));
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "EDGE"), 1);
+
+  // Printed out of order, the line read in order: "B" after a carriage return goes first.
+  const std::string backwards = "\r    B\rA  \r\n"s;
+  write_stream("backwards.prn", {backwards.begin(), backwards.end()});
+  ASSERT_EQ(run_tool("backwards.prn -o backwards.svg"), 0) << errors();
+  EXPECT_EQ(svg_texts(file("backwards.svg")), (std::vector<std::string>{"A", "B"}));
 
   const std::string reserved = "R&B <live> & \"more\"";
   write_stream("reserved.prn", {reserved.begin(), reserved.end()});
