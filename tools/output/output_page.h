@@ -46,10 +46,15 @@ class PageWriter {
 // into one document, the SVG's pieces nested in one strip. A page heavier than a whole run is
 // a run by itself.
 struct RunLimits {
-  std::size_t pages = 500;
-  std::size_t weight = 20000;
-  std::size_t bytes = 1 << 20;  // of the run's document as cairo has written it so far
+  std::size_t pages = 0;
+  std::size_t weight = 0;
+  std::size_t bytes = 0;  // of the run's document as cairo has written it so far
 };
+
+// A PDF surface writes each page out as it ends, compressed: its runs are long. An SVG surface
+// keeps every mark of its pieces until it ends, some kilobytes a dot column: they are short.
+inline constexpr RunLimits pdf_run_limits{500, 200000, 1 << 20};
+inline constexpr RunLimits svg_run_limits{32, 2000, 1 << 20};
 
 // The run in progress.
 class RunMeter {

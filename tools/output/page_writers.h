@@ -14,7 +14,7 @@ inline constexpr double points_per_inch = 72;
 
 // A page of the PDF for each page, each of its own size; creator names the program that made it.
 std::unique_ptr<PageWriter> pdf_writer(ByteSink& sink, std::string creator,
-                                       const RunLimits& limits = {});
+                                       const RunLimits& limits = pdf_run_limits);
 
 // The strip formats show the pages one under another; they must be told its size first.
 struct StripSize {
@@ -23,7 +23,7 @@ struct StripSize {
 };
 
 std::unique_ptr<PageWriter> svg_writer(ByteSink& sink, const StripSize& size,
-                                       const RunLimits& limits = {});
+                                       const RunLimits& limits = svg_run_limits);
 
 // The most pixels a PNG is drawn with, about a minute's work: more is refused.
 inline constexpr double max_png_pixels = 1ull << 33;

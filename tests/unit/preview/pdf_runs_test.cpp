@@ -105,7 +105,9 @@ TEST(PdfRunsTest, PagesDrawnInRunsMakeOneDocumentWithEveryPageItsSizeAndText) {
       fs::temp_directory_path() / ("pdf-runs-" + std::to_string(getpid()) + ".pdf");
   {
     output::AtomicFile file(pdf.string());
-    const auto writer = output::pdf_writer(file, "cassette-label-preview", {.pages = 4});
+    const auto writer =
+        output::pdf_writer(file, "cassette-label-preview",
+                           {4, output::pdf_run_limits.weight, output::pdf_run_limits.bytes});
     for (int number = 1; number <= pages; ++number) {
       writer->add_page(numbered_page(number));
     }

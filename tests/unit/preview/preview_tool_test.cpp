@@ -64,19 +64,20 @@ PdfFacts pdf_facts(const fs::path& pdf) {
   return facts;
 }
 
-// The contents of the text elements of an SVG, read with an XML parser; none if it is not
-// well-formed.
+// The contents of the text elements of an SVG in their order, read with an XML parser; none if
+// it is not well-formed.
 std::vector<std::string> svg_texts(const fs::path& svg) {
   std::vector<std::string> texts;
   xmlDoc* document = xmlReadFile(svg.c_str(), nullptr, XML_PARSE_NONET);
   if (document == nullptr) {
     return texts;
   }
+  // In document order: the children of a node are taken before its next sibling.
   std::vector<xmlNode*> pending{xmlDocGetRootElement(document)};
   while (!pending.empty()) {
     xmlNode* node = pending.back();
     pending.pop_back();
-    for (xmlNode* child = node->children; child != nullptr; child = child->next) {
+    for (xmlNode* child = xmlGetLastChild(node); child != nullptr; child = child->prev) {
       if (child->type == XML_ELEMENT_NODE) {
         pending.push_back(child);
       }
@@ -124,9 +125,15 @@ class PreviewToolTest : public ::testing::Test {
   // Starts the tool in the test's directory, its standard input from input unless that is -1,
   // its outputs into stdout.txt and stderr.txt.
   pid_t start_tool(const std::vector<std::string>& arguments, int input = -1) const {
+    // A sanitizer's quarantine keeps freed memory from being used again: without it, what is
+    // measured is the tool's own memory, sanitized or not.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string sanitizer_options =
+        (sanitizer != nullptr ? std::string(sanitizer) + ":" : "") + "quarantine_size_mb=0";
     const pid_t tool = fork();
     if (tool == 0) {
-      if (chdir(directory_.c_str()) != 0) {
+      if (setenv("ASAN_OPTIONS", sanitizer_options.c_str(), 1) != 0 ||
+          chdir(directory_.c_str()) != 0) {
         _exit(127);
       }
       if (input >= 0) {
@@ -143,6 +150,18 @@ class PreviewToolTest : public ::testing::Test {
       _exit(127);
     }
     return tool;
+  }
+  // The peak resident memory of a run of the tool that ends with status 0, in KiB; -1 for
+  // any other end.
+  long peak_memory_of(const std::vector<std::string>& arguments) const {
+    const pid_t tool = start_tool(arguments);
+    int status = 0;
+    rusage usage{};
+    if (tool < 0 || wait4(tool, &status, 0, &usage) != tool || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+      return -1;
+    }
+    return usage.ru_maxrss;
   }
   std::string output() const { return contents(directory_ / "stdout.txt"); }
   std::string errors() const { return contents(directory_ / "stderr.txt"); }
@@ -253,6 +272,10 @@ TEST_F(PreviewToolTest, ALabelReadsInOrderAndAsksToBePrintedAtTrueSize) {
               std::string::npos);
     EXPECT_TRUE(
         std::regex_search(command_output("pdfinfo " + quoted), std::regex("PDF version: +1.6\n")));
+    // The SVG's text keeps the blanks between the titles, which a PDF reader makes one.
+    ASSERT_EQ(run_tool("golden.prn -o label.svg " + std::string(sheet)), 0) << errors();
+    EXPECT_EQ(svg_texts(file("label.svg")),
+              (std::vector<std::string>{"MIXTAPE", "1. Alpha  2. Beta", "SIDE", "A", "LIVE"}));
   }
 }
 
@@ -284,6 +307,12 @@ TEST_F(PreviewToolTest, SvgCarriesTheTextOverItsDots) {
   ASSERT_EQ(run_tool("straddling.prn -o straddling.svg"), 0) << errors();
   const std::vector<std::string> lines = svg_texts(file("straddling.svg"));
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "EDGE"), 1);
+
+  // Printed out of order, the line read in order: "B" after a carriage return goes first.
+  const std::string backwards = "\r    B\rA  \r\n"s;
+  write_stream("backwards.prn", {backwards.begin(), backwards.end()});
+  ASSERT_EQ(run_tool("backwards.prn -o backwards.svg"), 0) << errors();
+  EXPECT_EQ(svg_texts(file("backwards.svg")), (std::vector<std::string>{"A", "B"}));
 
   const std::string reserved = "R&B <live> & \"more\"";
   write_stream("reserved.prn", {reserved.begin(), reserved.end()});
@@ -517,6 +546,32 @@ std::vector<Word> words_of(const fs::path& pdf) {
   return words;
 }
 
+// 100 pages each of a line of 960 dot columns of 240 dots an inch with every pin, or of a word.
+TEST_F(PreviewToolTest, AnSvgOfDenseBitImagesTakesNoMoreMemoryThanALightOne) {
+  std::vector<std::uint8_t> dense;
+  std::vector<std::uint8_t> light;
+  for (int page = 0; page < 100; ++page) {
+    dense.insert(dense.end(), {0x1B, 'Z', 960 % 256, 960 / 256});
+    dense.insert(dense.end(), 960, 0xFF);
+    dense.insert(dense.end(), {'\r', '\n', '\f'});
+    light.insert(light.end(), {'L', 'I', 'G', 'H', 'T', '\r', '\n', '\f'});
+  }
+  write_stream("dense.prn", dense);
+  write_stream("light.prn", light);
+  const long dense_peak = peak_memory_of({"dense.prn", "-o", "dense.svg"});
+  const long light_peak = peak_memory_of({"light.prn", "-o", "light.svg"});
+  ASSERT_GT(dense_peak, 0);
+  ASSERT_GT(light_peak, 0);
+  EXPECT_LT(static_cast<double>(dense_peak), 1.5 * static_cast<double>(light_peak))
+      << dense_peak << " KiB against " << light_peak << " KiB";
+  // Each page is a piece of its own: the weight of its dots ends the piece before it.
+  const std::string svg = contents(file("dense.svg"));
+  const std::regex piece("<svg x=\"0\" y=");
+  EXPECT_EQ(
+      std::distance(std::sregex_iterator(svg.begin(), svg.end(), piece), std::sregex_iterator()),
+      100);
+}
+
 // The sheets on which the rulers' numbers once ran into the labels' numbers.
 TEST_F(PreviewToolTest, NoTextOfACalibrationSheetOverlapsAnotherAsAReaderFindsThem) {
   for (const char* name : {"Begalabel M-1000", "Kingdom L", "Avery 5160", "Avery L7160"}) {
@@ -606,12 +661,9 @@ TEST_F(PreviewToolTest, TemplatesThatCannotBeReadAreSkipped) {
   };
   for (const std::vector<std::string>& arguments : runs) {
     SCOPED_TRACE(arguments[0]);
-    const pid_t tool = start_tool(arguments);
-    int status = 0;
-    rusage usage{};
-    ASSERT_EQ(wait4(tool, &status, 0, &usage), tool);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errors();
-    EXPECT_LT(usage.ru_maxrss, 64 * 1024);  // KiB
+    const long peak = peak_memory_of(arguments);
+    EXPECT_GT(peak, 0) << errors();
+    EXPECT_LT(peak, 64 * 1024);  // KiB
     EXPECT_EQ(lines(errors()), 2) << errors();
     EXPECT_NE(errors().find("fifo.xml' is not read: it is not a regular file"), std::string::npos);
     EXPECT_NE(errors().find("\"Huge H\""), std::string::npos);
@@ -663,13 +715,10 @@ TEST_F(PreviewToolTest, ADensePageTakesLittleMemoryInEveryFormat) {
   write_stream("dense.prn", stream);
   for (const char* format : {"pdf", "svg", "png"}) {
     SCOPED_TRACE(format);
-    const pid_t tool =
-        start_tool({"dense.prn", "-o", std::string("dense.") + format, "--dpi", "50"});
-    int status = 0;
-    rusage usage{};
-    ASSERT_EQ(wait4(tool, &status, 0, &usage), tool);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errors();
-    EXPECT_LT(usage.ru_maxrss, 64 * 1024);  // KiB
+    const long peak =
+        peak_memory_of({"dense.prn", "-o", std::string("dense.") + format, "--dpi", "50"});
+    EXPECT_GT(peak, 0) << errors();
+    EXPECT_LT(peak, 64 * 1024);  // KiB
   }
 }
 

@@ -13,27 +13,11 @@
 
 namespace cassette::preview {
 
-inline constexpr int default_dots_per_inch = 300;
-inline constexpr int min_dots_per_inch = 50;
-inline constexpr int max_dots_per_inch = 1200;
-
-struct Options {
-  std::string input;   // empty: standard input
-  std::string output;  // "-": standard output
-  OutputFormat format = OutputFormat::pdf;
-  PageRange pages;
-  int dots_per_inch = default_dots_per_inch;
-  StockSettings stock;
-  std::string sheet;  // "BRAND PART" of a template; empty: pin-feed stock
-  SheetPrinting printing;
-  bool calibrate = false;
-};
-
 enum class Request { preview, list_sheets, help, version };
 
 struct CommandLine {
   Request request = Request::preview;
-  Options options;
+  PreviewOptions options;
   std::string list_word;  // for list_sheets
 };
 

@@ -1,5 +1,8 @@
 #include "preview/layout/ink_drawing.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "output/text_layer.h"
 #include "preview/layout/dot_matrix_face.h"
 #include "preview/printer/print_head.h"
@@ -30,11 +33,21 @@ void draw_characters(cairo_t* cairo, double x, double y, const std::string& text
 }
 
 void draw_ink(cairo_t* cairo, const Page& page, double top, double bottom) {
+  // In reading order, top to bottom and left to right, whatever order the head printed them
+  // in, so that a file's text reads so too.
+  std::vector<const TextRun*> runs;
+  runs.reserve(page.runs.size());
   for (const TextRun& run : page.runs) {
     const double y = inches_down(run.y);
     if (y + line_depth >= top && y <= bottom) {
-      draw_characters(cairo, inches_across(run.x), y, run.text, run.style);
+      runs.push_back(&run);
     }
+  }
+  std::stable_sort(runs.begin(), runs.end(), [](const TextRun* a, const TextRun* b) {
+    return a->y != b->y ? a->y < b->y : a->x < b->x;
+  });
+  for (const TextRun* run : runs) {
+    draw_characters(cairo, inches_across(run->x), inches_down(run->y), run->text, run->style);
   }
   cairo_save(cairo);
   use_ink(cairo);
