@@ -6,15 +6,11 @@
 #include <span>
 
 #include "app/command_line.h"
-#include "app/program.h"
-#include "app/run_end.h"
-#include "dialogue/run_state.h"
+#include "app/wired_program.h"
 #include "platform/linux/linux_drives.h"
 #include "platform/linux/linux_printer_ports.h"
 #include "platform/linux/signal_flags.h"
 #include "platform/linux/terminal.h"
-#include "services/channels/channels.h"
-#include "services/console/console.h"
 
 int main(int argc, char* argv[]) {
   using namespace cassette;
@@ -28,13 +24,8 @@ int main(int argc, char* argv[]) {
     LinuxDrives drives(LinuxDrives::directories_from_environment());
     LinuxPrinterPorts printers(signals, LinuxPrinterPorts::settings_from_environment());
     Terminal terminal(signals);
-    Console console(terminal.display(), terminal.keyboard(), terminal.speaker(), terminal.clock());
-    Channels channels(drives, printers, console);
-    // Printer output held back for block writes reaches the printer, and a
-    // finished print job is printed, before the program waits for the user.
-    console.set_before_wait([&channels] { channels.before_user_wait(); });
-    channels.init_printer_channel();
-    RunState state{console, channels, {}, {}};
+    WiredProgram program({terminal.display(), terminal.keyboard(), terminal.speaker(),
+                          terminal.clock(), terminal.end_requests(), drives, printers});
     // A fault of the program's own is told once the terminal is given back.
     const auto internal_error = [&terminal](const char* what) {
       terminal.restore();
@@ -43,7 +34,7 @@ int main(int argc, char* argv[]) {
     };
     int status = 0;
     try {
-      status = run_to_end(console, channels, [&state] { run_program(state); });
+      status = program.run();
     } catch (const std::exception& failure) {
       return internal_error(failure.what());
     } catch (...) {

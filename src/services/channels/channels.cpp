@@ -18,8 +18,12 @@ constexpr int printer_channel_port = 1;
 
 }  // namespace
 
-Channels::Channels(Drives& drives, PrinterPorts& printers, Console& console)
-    : drives_(drives), console_(console), printers_(printers, console) {}
+Channels::Channels(Drives& drives, PrinterPorts& printers, Console& console,
+                   EndRequests& end_requests)
+    : drives_(drives),
+      console_(console),
+      end_requests_(end_requests),
+      printers_(printers, end_requests) {}
 
 void Channels::init_printer_channel() {
   printers_.initialise();
@@ -85,7 +89,7 @@ void Channels::create_file(Channel& channel) {
   if (created.status != DriveStatus::ok) {
     raise_drive_failure(created.status);
   }
-  channel.record_file.emplace(drives_, created.handle, console_);
+  channel.record_file.emplace(drives_, created.handle, end_requests_);
 }
 
 void Channels::open_file(Channel& channel) {
@@ -93,7 +97,7 @@ void Channels::open_file(Channel& channel) {
   if (opened.status != DriveStatus::ok) {
     raise_drive_failure(opened.status);
   }
-  channel.record_file.emplace(drives_, opened.handle, console_);
+  channel.record_file.emplace(drives_, opened.handle, end_requests_);
   channel.record_file->read_record();
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "host/drives.h"
+#include "host/end_requests.h"
 #include "host/printer_ports.h"
 #include "services/channels/channel.h"
 #include "services/channels/printers.h"
@@ -15,10 +16,11 @@ namespace cassette {
 class Console;
 
 // Numbered channels 1 to 127 on disk files and devices, and the printer
-// channel, always open for output on printer 1.
+// channel, always open for output on printer 1. Reading a file and waiting
+// for a printer end the run when the host asks it to end.
 class Channels {
  public:
-  Channels(Drives& drives, PrinterPorts& printers, Console& console);
+  Channels(Drives& drives, PrinterPorts& printers, Console& console, EndRequests& end_requests);
 
   // Once at start: resets the printers the machine has.
   void init_printer_channel();
@@ -62,6 +64,7 @@ class Channels {
 
   Drives& drives_;
   Console& console_;
+  EndRequests& end_requests_;
   Printers printers_;
   // The most recently opened first.
   ChannelList open_;

@@ -12,15 +12,11 @@
 #include <functional>
 #include <string>
 
-#include "app/program.h"
-#include "app/run_end.h"
-#include "dialogue/run_state.h"
+#include "app/wired_program.h"
 #include "memory_host.h"
 #include "memory_storage.h"
 #include "platform/linux/signal_flags.h"
 #include "screen_text.h"
-#include "services/channels/channels.h"
-#include "services/console/console.h"
 
 namespace cassette::testing {
 namespace {
@@ -42,7 +38,7 @@ struct Trigger {
 
 // The host's parts with the trigger on each moment; end requests come from
 // the real signal flags.
-class SignalledKeyboard : public Keyboard {
+class SignalledKeyboard : public Keyboard, public EndRequests {
  public:
   SignalledKeyboard(ScriptedKeyboard& keys, SignalFlags& flags, Trigger& trigger)
       : keys_(keys), flags_(flags), trigger_(trigger) {}
@@ -157,10 +153,7 @@ void run_and_check(const WaitKind& kind, int signal) {
   MemoryDrives memory_drives;
   SignalledDrives drives(memory_drives, trigger);
   MemoryPrinterPorts printers;
-  Console console(host.display, keyboard, speaker, clock);
-  Channels channels(drives, printers, console);
-  channels.init_printer_channel();
-  RunState state{console, channels, {}, {}};
+  WiredProgram program({host.display, keyboard, speaker, clock, keyboard, drives, printers});
 
   host.keyboard.type(kind.keys);
   if (kind.then_extended) {
@@ -174,8 +167,8 @@ void run_and_check(const WaitKind& kind, int signal) {
     printers.fail_at(1, kind.nth - 1, PrinterStatus{.time_out = true});
   }
 
-  const int status = run_to_end(console, channels, [&] { run_program(state); });
-  const std::string screen = screen_text(console.screen());
+  const int status = program.run();
+  const std::string screen = screen_text(program.console.screen());
   std::string failures;
   const auto check = [&](bool holds, const char* what) {
     if (!holds) {
