@@ -111,6 +111,11 @@ void Console::fit_item(int length) {
   }
 }
 
+void Console::print_line(const Text& text) {
+  print_text(text);
+  end_line();
+}
+
 void Console::print_text(const Text& text) {
   if (text.empty()) {
     return;

@@ -33,6 +33,8 @@ class Console {
   // Statement items and screen operations.
   void put_char(int code);
   void print_text(const Text& text);
+  // A text item and the line end after it.
+  void print_line(const Text& text);
   void print_number(Number value);
   void end_line();
   void tab_to(int n);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/wired_program.h"
+#include "golden_files.h"
 #include "memory_host.h"
 #include "memory_storage.h"
 #include "platform/linux/signal_flags.h"
@@ -111,14 +112,6 @@ class SignalledDrives : public Drives {
   Trigger& trigger_;
 };
 
-std::string label_file(const std::string& lines) {
-  std::string bytes = lines + "\x1A";
-  bytes.resize((bytes.size() + record_size - 1) / record_size * record_size, '\0');
-  return bytes;
-}
-
-const std::string mixtape = label_file("MIXTAPE\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\nA\r\nLIVE\r\n\r\n");
-
 struct WaitKind {
   const char* name;
   std::string keys;
@@ -159,7 +152,7 @@ void run_and_check(const WaitKind& kind, int signal) {
   if (kind.then_extended) {
     host.keyboard.extended(*kind.then_extended);
   }
-  memory_drives.put_file("MIX.lbl", mixtape);
+  memory_drives.put_file("MIX.lbl", golden_file("mixtape.lbl"));
   memory_drives.put_file("HUGE.lbl", std::string(1 << 20, '\0'));
   printers.on_send = [&](int, int) { trigger.at(Moment::printer_byte); };
   if (std::string(kind.name) == "printer stall") {
@@ -180,7 +173,7 @@ void run_and_check(const WaitKind& kind, int signal) {
   check(screen.find(" at address ") == std::string::npos, "no report");
   check(memory_drives.open_handle_count() == 0, "every file closed");
   if (kind.moment == Moment::key_wait) {
-    check(memory_drives.file_bytes("MIX.lbl") == label_file("NAME\r\n"), "the name line kept");
+    check(memory_drives.file_bytes("MIX.lbl") == label_file({"NAME"}), "the name line kept");
   }
   if (kind.moment == Moment::printer_byte) {
     // The copy being printed is finished, and no other begun: a copy of

@@ -13,14 +13,13 @@
 
 #include "app/program.h"
 #include "golden_files.h"
-#include "hex_bytes.h"
 #include "program_host.h"
 #include "screen_text.h"
 
 namespace cassette::testing {
 namespace {
 
-const Text job_prefix = hex_bytes("1B 43 0B");
+const Text job_prefix = golden_file("job_prefix.prn");
 
 // One print request of one copy of the MIXTAPE label: the prefix, the copy.
 const Text one_copy_request = golden_file("mixtape.prn");

@@ -161,9 +161,9 @@ TEST_F(PrinterChannelTest, EachPortHasItsOwnColumn) {
 TEST_F(PrinterChannelTest, FlushingReachesEveryPortAndRaisesTheFirstFailure) {
   printers.fail_next_flush(1);
   EXPECT_EQ(error_of([&] { channels.flush_printers(); }), 25);
-  EXPECT_EQ(printers.flush_count(1), 1);
-  EXPECT_EQ(printers.flush_count(2), 1);
-  EXPECT_EQ(printers.flush_count(3), 1);
+  EXPECT_EQ(printers.flushes(1).size(), 1u);
+  EXPECT_EQ(printers.flushes(2).size(), 1u);
+  EXPECT_EQ(printers.flushes(3).size(), 1u);
   EXPECT_EQ(error_of([&] { channels.flush_printers(); }), 0);
 }
 
