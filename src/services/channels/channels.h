@@ -55,8 +55,8 @@ class Channels {
 
   void open(int n, const Text& name, Direction direction);
   void close(int n);
-  void create_file(Channel& channel);
-  void open_file(Channel& channel);
+  void create_file(Channel& channel, const FileIdentity& file);
+  void open_file(Channel& channel, const FileIdentity& file);
   ChannelList::iterator find(int n);
   // Raises a failure to write; after "Disk full" the file is closed and the
   // channel gone first.
