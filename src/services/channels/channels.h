@@ -42,8 +42,12 @@ class Channels {
   void printer_tab_to(int n, StepSite step = StepSite::here());
 
   // Passes on the printer bytes that the host holds back, raising the error
-  // of a port that fails: at the end of a printing statement and at every
-  // end.
+  // of a port that fails: after the job prefix and after the copies of a
+  // print request, and at every end. Not after each printer statement: a
+  // target written in blocks would take a write for every few bytes, and a
+  // real printer takes each byte as it is sent and reports its flags at that
+  // byte's step anyway. A line written to a printer's numbered channel is
+  // passed on at once.
   void flush_printers();
   // Before every wait for a key and every pause: the printers' held-back
   // bytes are passed on and the print jobs that are complete are ended.
