@@ -55,7 +55,15 @@ LAYERS = {
     "src/host": layer((), "std"),
     "src/platform/codec": layer(("src/host",), "std"),
     "src/platform/linux": layer(("src/platform/codec", "src/host"), "std", "io", "os"),
-    "tools/preview": layer((), "std", "io", "os", "cairo", "libxml", "png"),
+    # The companion tools: the output and the sheets that they share, and the preview's
+    # pipeline from the printer model to its command line.
+    "tools/output": layer((), "std", "io", "os", "cairo", "png"),
+    "tools/sheets": layer(("tools/output",), "std", "io", "os", "libxml"),
+    "tools/preview/printer": layer((), "std"),
+    "tools/preview/layout": layer(("tools/preview/printer", "tools/sheets", "tools/output"), "std",
+                                  "cairo"),
+    "tools/preview/cli": layer(("tools/preview/layout", "tools/preview/printer", "tools/sheets",
+                                "tools/output"), "std", "io", "os", "cairo"),
     # The tests stand where what they test stands, with the shared fixtures.
     "tests/support": layer(CORE, "std", "io", "gtest"),
     "tests/unit/authoring": layer(("src/authoring", SUPPORT) + DIALOGUES, "std", "io", "gtest"),
@@ -66,7 +74,8 @@ LAYERS = {
                                   "gtest"),
     "tests/unit/linux": layer(("src/platform/linux", "src/platform/codec", "src/host"), "std",
                               "io", "os", "gtest"),
-    "tests/unit/preview": layer(("tools/preview", "src/printing", SUPPORT) + DIALOGUES, "std",
+    "tests/unit/preview": layer(("tools/preview", "tools/output", "tools/sheets", "src/printing",
+                                 SUPPORT) + DIALOGUES, "std",
                                 "io", "os", "cairo", "libxml", "png", "gtest"),
     "tests/unit/printing": layer(("src/printing", SUPPORT) + DIALOGUES, "std", "io", "gtest"),
     "tests/unit/values": layer(("src/services/values", "src/services/runtime", SUPPORT), "std",
@@ -81,6 +90,8 @@ LAYERS = {
     "tests/program/print_jobs": layer(CORE + (SUPPORT,), "std", "io", "gtest"),
     "tests/fuzz": layer(CORE + ("src/platform/codec", SUPPORT, "tests/unit/values"), "std", "io",
                         "gmp"),
+    "tests/fuzz/preview_interpret_fuzzer.cpp": layer(("tools/preview", "tools/output",
+                                                      "tools/sheets"), "std", "io", "cairo"),
     "bench": layer((), "std", "io", "os"),
 }
 
