@@ -7,9 +7,7 @@
 
 #include "app/command_line.h"
 #include "app/wired_program.h"
-#include "platform/linux/linux_drives.h"
-#include "platform/linux/linux_printer_ports.h"
-#include "platform/linux/signal_flags.h"
+#include "platform/linux/linux_machine.h"
 #include "platform/linux/terminal.h"
 
 int main(int argc, char* argv[]) {
@@ -20,12 +18,11 @@ int main(int argc, char* argv[]) {
     return written ? answer->exit_status : 1;
   }
   try {
-    SignalFlags signals;
-    LinuxDrives drives(LinuxDrives::directories_from_environment());
-    LinuxPrinterPorts printers(signals, LinuxPrinterPorts::settings_from_environment());
-    Terminal terminal(signals);
+    LinuxMachine machine;
+    Terminal terminal(machine.signals);
     WiredProgram program({terminal.display(), terminal.keyboard(), terminal.speaker(),
-                          terminal.clock(), terminal.end_requests(), drives, printers});
+                          terminal.clock(), terminal.end_requests(), machine.drives,
+                          machine.printers});
     // A fault of the program's own is told once the terminal is given back.
     const auto internal_error = [&terminal](const char* what) {
       terminal.restore();
@@ -42,7 +39,7 @@ int main(int argc, char* argv[]) {
     }
     terminal.restore();
     // Never drawn over the screen: the spoolers' messages come after it.
-    std::fputs(printers.spooler_messages().c_str(), stderr);
+    std::fputs(machine.printers.spooler_messages().c_str(), stderr);
     return status;
   } catch (const std::exception& failure) {
     // Only the host itself can fail here, before the program has a screen.
