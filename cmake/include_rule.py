@@ -28,7 +28,13 @@ ALLOWED = {
     "host": ["host"],
     "platform/codec": ["platform/codec", "host"],
     "platform/linux": ["platform/linux", "platform/codec", "host"],
+    # The label maker is a second front end beside app: the label's own code
+    # below the dialogues, and the Linux host that its entry wires.
+    "tools/make": ["make", "authoring", "labelfile", "printing", "services", "host",
+                   "platform/codec", "platform/linux"],
 }
+# Folders outside src/ whose quoted includes the rule checks too.
+CHECKED_TOOLS = ("tools/make/",)
 
 OS_HEADER = re.compile(
     r"(unistd|fcntl|poll|termios|curses|ncursesw?/.*|ncurses|term|signal|spawn|langinfo|"
@@ -41,7 +47,7 @@ SOURCE_SUFFIXES = {".h", ".hpp", ".c", ".cc", ".cpp"}
 
 
 def folder_rule(relative):
-    """The allowed list for a file under src/, by its longest folder."""
+    """The allowed list for a file under src/ or a checked tool, by its longest folder."""
     inside = relative.removeprefix("src/")
     best = None
     for folder in ALLOWED:
@@ -66,7 +72,7 @@ def faults_of(root, path):
             if name.startswith("cairo") and not relative.startswith(CAIRO_HOMES):
                 faults.append(f"{where}: cairo belongs to the preview")
             continue
-        if not relative.startswith("src/") or "/" not in name:
+        if not relative.startswith(("src/", *CHECKED_TOOLS)) or "/" not in name:
             continue
         folder = folder_rule(relative)
         allowed = ALLOWED.get(folder) if folder else None

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "host/display.h"
+#include "host/keyboard.h"
+#include "host/speaker.h"
+#include "platform/linux/signal_flags.h"
+#include "platform/linux/system_clock.h"
+
+namespace cassette::make {
+
+// The console's host for a run without a terminal: nothing is shown, no key
+// is ever typed and nothing sounds. A break (SIGINT) or an end signal asks
+// the run to end, so that a printer's wait is cut short.
+
+class BlankDisplay : public Display {
+ public:
+  int width() const override { return max_screen_width; }
+  void show(const Screen&) override {}
+};
+
+class SilentSpeaker : public Speaker {
+ public:
+  void start_tone(int, Duration) override {}
+  void silence() override {}
+};
+
+class SignalKeyboard : public Keyboard {
+ public:
+  SignalKeyboard(SignalFlags& signals, SystemClock& clock) : signals_(signals), clock_(clock) {}
+  std::optional<Key> read_key() override { return std::nullopt; }
+  bool take_break() override { return signals_.take_break(); }
+  bool end_requested() override { return signals_.end_requested() || signals_.break_pending(); }
+  // No key ever comes: the wait lasts to its deadline or a signal.
+  void wait(std::optional<TimePoint> deadline) override;
+
+ private:
+  SignalFlags& signals_;
+  SystemClock& clock_;
+};
+
+}  // namespace cassette::make
