@@ -29,7 +29,10 @@ bool is_audio_name(const std::filesystem::path& path) {
 std::optional<Track> read_audio_file(const std::filesystem::path& path) {
   // The lengths that the headers give are exact enough for a cassette side.
   const TagLib::FileRef file(path.c_str(), true, TagLib::AudioProperties::Fast);
-  if (file.isNull() || file.audioProperties() == nullptr) {
+  // TagLib takes any bytes for MPEG, finding no frame in them: a file of
+  // music has a sample rate.
+  if (file.isNull() || file.audioProperties() == nullptr ||
+      file.audioProperties()->sampleRate() <= 0) {
     return std::nullopt;
   }
   Track track;

@@ -11,7 +11,8 @@ std::optional<int> whole_number(std::string_view digits) {
   int value = 0;
   const auto end = digits.data() + digits.size();
   const auto [stop, error] = std::from_chars(digits.data(), end, value);
-  if (digits.empty() || digits.size() > 5 || error != std::errc() || stop != end) {
+  if (digits.empty() || digits.size() > 5 || digits.front() < '0' || digits.front() > '9' ||
+      error != std::errc() || stop != end) {
     return std::nullopt;
   }
   return value;

@@ -9,6 +9,10 @@ namespace cassette::make {
 
 namespace {
 
+std::string characters(int count) {
+  return std::to_string(count) + (count == 1 ? " character" : " characters");
+}
+
 std::string quoted(const Text& text) {
   return "\"" + pc_to_utf8(text) + "\"";
 }
@@ -65,8 +69,8 @@ bool fit_each_title(SideTitles& side, bool shorten, Diagnostics& diagnostics) {
       side.titles[i] = cut_at_word(side.titles[i], longest_title(number));
     } else {
       diagnostics.problem(side.origins[i], "title " + std::to_string(number) + " is " +
-                                               std::to_string(over) +
-                                               " characters too long for the label (at most " +
+                                               characters(over) +
+                                               " too long for the label (at most " +
                                                std::to_string(longest_title(number)) + ")");
       fits = false;
     }
@@ -130,8 +134,7 @@ std::optional<Text> fit_line(const Text& text, int longest, const std::string& w
     return text;
   }
   if (!shorten) {
-    diagnostics.problem(what, std::to_string(over) +
-                                  " characters too long for the label (at most " +
+    diagnostics.problem(what, characters(over) + " too long for the label (at most " +
                                   std::to_string(longest) + ")");
     return std::nullopt;
   }

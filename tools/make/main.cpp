@@ -2,7 +2,6 @@
 // sheets, tagged audio files and lists of titles; the Linux host wired to
 // the program's own label code, without a terminal.
 
-#include <clocale>
 #include <exception>
 #include <iostream>
 #include <string_view>
@@ -57,8 +56,6 @@ int make_and_print(const MakeOptions& options) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  // iconv transliterates by the rules of a UTF-8 locale.
-  std::setlocale(LC_CTYPE, "C.UTF-8");
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   const CommandLine command_line = parse_command_line(arguments);
   if (!command_line.options) {

@@ -80,14 +80,20 @@ std::optional<std::u32string> utf8_characters(std::string_view text) {
   return characters;
 }
 
-PcTranscoder::PcTranscoder() : to_ascii_(iconv_open("ASCII//TRANSLIT", "UTF-8")) {
+PcTranscoder::PcTranscoder() : utf8_locale_(newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr)) {
+  if (utf8_locale_ == nullptr) {
+    throw std::runtime_error("no C.UTF-8 locale to transliterate in");
+  }
+  to_ascii_ = iconv_open("ASCII//TRANSLIT", "UTF-8");
   if (to_ascii_ == reinterpret_cast<iconv_t>(-1)) {
+    freelocale(utf8_locale_);
     throw std::runtime_error("iconv cannot transliterate UTF-8 to ASCII");
   }
 }
 
 PcTranscoder::~PcTranscoder() {
   iconv_close(to_ascii_);
+  freelocale(utf8_locale_);
 }
 
 PcTranscoder::Result PcTranscoder::convert(std::string_view utf8) {
@@ -114,8 +120,10 @@ std::string PcTranscoder::transliterated(char32_t character) {
   std::size_t in_left = in.size();
   char* out_next = out.data();
   std::size_t out_left = out.size();
+  const locale_t saved = uselocale(utf8_locale_);
   iconv(to_ascii_, nullptr, nullptr, nullptr, nullptr);
   const std::size_t done = iconv(to_ascii_, &in_next, &in_left, &out_next, &out_left);
+  uselocale(saved);
   std::string ascii(out.data(), out_next);
   if (done == static_cast<std::size_t>(-1) || ascii.empty()) {
     return "?";

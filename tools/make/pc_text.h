@@ -1,6 +1,7 @@
 #pragma once
 
 #include <iconv.h>
+#include <locale.h>
 
 #include <optional>
 #include <string>
@@ -36,6 +37,9 @@ class PcTranscoder {
  private:
   std::string transliterated(char32_t character);
 
+  // iconv transliterates by the rules of the thread's locale: a UTF-8 one
+  // while it converts, whatever the process's locale is.
+  locale_t utf8_locale_;
   iconv_t to_ascii_;
 };
 
