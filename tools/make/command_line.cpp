@@ -220,8 +220,7 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
       command_line.options = std::move(options);
     }
   } catch (const UsageError& error) {
-    command_line.answer = "cassette-label-make: " + std::string(error.what()) +
-                          "\nTry 'cassette-label-make --help' for more information.\n";
+    command_line.answer = "cassette-label-make: " + std::string(error.what()) + " (see --help)\n";
     command_line.to_standard_error = true;
     command_line.exit_status = exit_usage;
   }
