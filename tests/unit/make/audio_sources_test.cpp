@@ -7,8 +7,10 @@
 #include <taglib/tag.h>
 
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "make/track_sources.h"
@@ -40,6 +42,17 @@ struct Tags {
   std::string album;
   unsigned number;
 };
+
+// What the label takes of a track: artist, title and length.
+using Seen = std::tuple<std::string, std::string, std::optional<int>>;
+
+std::vector<Seen> seen(const SourceTracks& read_back) {
+  std::vector<Seen> all;
+  for (const Track& track : read_back.tracks) {
+    all.emplace_back(track.artist, track.title, track.seconds);
+  }
+  return all;
+}
 
 class AudioSourcesTest : public ::testing::Test {
  protected:
@@ -133,14 +146,10 @@ TEST_F(AudioSourcesTest, ACueSheetTimesItsTracksByTheIndexesAndTheFilesLength) {
              "    PERFORMER \"Guest\"\r\n"
              "    INDEX 01 00:04:00\r\n");
   const SourceTracks read_back = read({temp.file("live.cue")});
-  ASSERT_EQ(read_back.tracks.size(), 2u) << told.str();
+  EXPECT_EQ(seen(read_back),
+            (std::vector<Seen>{{"The Band", "Opening", 4}, {"Guest", "Closing", 6}}))
+      << told.str();
   EXPECT_EQ(read_back.name, "Live Album");
-  EXPECT_EQ(read_back.tracks[0].title, "Opening");
-  EXPECT_EQ(read_back.tracks[0].artist, "The Band");
-  EXPECT_EQ(read_back.tracks[0].seconds, 4);
-  EXPECT_EQ(read_back.tracks[1].title, "Closing");
-  EXPECT_EQ(read_back.tracks[1].artist, "Guest");
-  EXPECT_EQ(read_back.tracks[1].seconds, 6);
 }
 
 TEST_F(AudioSourcesTest, AnM3uTakesItsExtendedInfoAndReadsPlainEntriesFromTheirFiles) {
@@ -154,14 +163,9 @@ TEST_F(AudioSourcesTest, AnM3uTakesItsExtendedInfoAndReadsPlainEntriesFromTheirF
              "plain.flac\n"
              "missing.ogg\n");
   const SourceTracks read_back = read({temp.file("mix.m3u8")});
-  ASSERT_EQ(read_back.tracks.size(), 3u) << told.str();
-  EXPECT_EQ(read_back.tracks[0].artist, "Ann");
-  EXPECT_EQ(read_back.tracks[0].title, "Go");
-  EXPECT_EQ(read_back.tracks[0].seconds, 185);
-  EXPECT_EQ(read_back.tracks[1].title, "Stay");
-  EXPECT_FALSE(read_back.tracks[1].seconds);
-  EXPECT_EQ(read_back.tracks[2].title, "Plain Entry");
-  EXPECT_EQ(read_back.tracks[2].seconds, 3);
+  EXPECT_EQ(seen(read_back),
+            (std::vector<Seen>{
+                {"Ann", "Go", 185}, {"", "Stay", std::nullopt}, {"Someone", "Plain Entry", 3}}));
   EXPECT_EQ(read_back.name, "mix");
   EXPECT_EQ(told.str(), "cassette-label-make: " + temp.file("mix.m3u8") +
                             ":7: cannot read the audio file missing.ogg\n");
