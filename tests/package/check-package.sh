@@ -78,16 +78,20 @@ field() { dpkg-deb -f "$deb" "$1"; }
 depends=$(field Depends)
 echo "Depends: $depends"
 [ -n "$depends" ] || fail "Depends is empty"
-# The package names of Depends, without versions and alternatives' bars.
-depends_names=" $(echo "$depends" | sed 's/[,|]/\n/g' | sed 's/(.*//; s/[[:space:]]//g' | sort -u | tr '\n' ' ')"
+# The package names of a Depends field, without versions and alternatives' bars.
+names_of() { sed 's/[,|]/\n/g' | sed 's/(.*//; s/[[:space:]]//g' | sort -u | tr '\n' ' '; }
+depends_names=" $(echo "$depends" | names_of)"
 case $depends_names in
   *" libncursesw6 "* | *" libtinfo6 "*) ;;
   *) fail "Depends names neither libncursesw6 nor libtinfo6" ;;
 esac
 
 # --- Every library that the packaged programs are linked with (their NEEDED entries)
-# belongs to a package named in Depends. Libraries that those load in turn are the
-# business of their own packages' Depends.
+# belongs to a package named in Depends, or to one that such a package depends on for
+# it (Debian's libtag1v5 is the name by which libtag1v5-vanilla's libtag.so.1 is asked
+# for). Libraries that those load in turn are the business of their own packages' Depends.
+provided_names=" $(for name in $depends_names; do
+  dpkg-query -W -f='${Depends}' "$name" 2>/dev/null || true; echo; done | names_of)"
 dpkg-deb -x "$deb" "$work/root"
 for program in $programs; do
   binary=$work/root/usr/bin/$program
@@ -107,7 +111,7 @@ for program in $programs; do
     owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "$(readlink -f "$path")" 2>/dev/null) ||
       { fail "$program is linked with $library ($path), which no package owns"; continue; }
     owner=${owner%%:*}
-    case $depends_names in
+    case "$depends_names $provided_names" in
       *" $owner "*) ;;
       *) fail "$program is linked with $library from $owner, which Depends does not name" ;;
     esac
