@@ -139,21 +139,21 @@ class Maker {
     }
   }
 
-  int run(LabelFiles& files) {
+  std::optional<std::vector<PlannedLabel>> plan() {
     const SourceTracks read = read_sources(options_.sources, streams_.standard_input, diagnostics_);
     if (diagnostics_.failed()) {
-      return exit_failed;
+      return std::nullopt;
     }
     if (read.tracks.empty()) {
       diagnostics_.problem("", "the sources hold no titles");
-      return exit_failed;
+      return std::nullopt;
     }
     // Only standard input alone has no name, and the command line asks for one then.
     const std::string name = options_.name.value_or(read.name.value_or(""));
     const std::vector<std::string> titles = format_titles(read.tracks, options_.title_format);
     std::vector<Side> sides = sides_of(read.tracks);
     if (diagnostics_.failed()) {
-      return exit_failed;
+      return std::nullopt;
     }
     const Text cassette_name = fitted_line(name, longest_name, "the cassette name");
     std::array<Text, bottom_line_count> bottom_lines;
@@ -179,25 +179,14 @@ class Maker {
                     side.letter.empty() ? side_text : side.letter};
       tell_changed_quotes(side);
     }
-    for (const Side& side : sides) {
-      if (!options_.force) {
-        files.check_absent(side.path);
-      }
-    }
     if (diagnostics_.failed()) {
-      return exit_failed;
+      return std::nullopt;
     }
-    std::vector<Text> written;
+    std::vector<PlannedLabel> planned;
     for (const Side& side : sides) {
-      if (!files.write(side.path, side.label)) {
-        return exit_failed;
-      }
-      written.push_back(side.path);
+      planned.push_back({side.path, side.label});
     }
-    if (options_.copies && !files.print(written, *options_.copies, options_.port)) {
-      return exit_failed;
-    }
-    return exit_made;
+    return planned;
   }
 
  private:
@@ -209,8 +198,31 @@ class Maker {
 
 }  // namespace
 
-int make_labels(const MakeOptions& options, MakeStreams& streams, LabelFiles& files) {
-  return Maker(options, streams).run(files);
+std::optional<std::vector<PlannedLabel>> plan_labels(const MakeOptions& options,
+                                                     MakeStreams& streams) {
+  return Maker(options, streams).plan();
+}
+
+int write_labels(const std::vector<PlannedLabel>& labels, const MakeOptions& options,
+                 LabelFiles& files) {
+  bool clear = true;
+  for (const PlannedLabel& label : labels) {
+    clear = (options.force || files.check_absent(label.path)) && clear;
+  }
+  if (!clear) {
+    return exit_failed;
+  }
+  std::vector<Text> written;
+  for (const PlannedLabel& label : labels) {
+    if (!files.write(label.path, label.label)) {
+      return exit_failed;
+    }
+    written.push_back(label.path);
+  }
+  if (options.copies && !files.print(written, *options.copies, options.port)) {
+    return exit_failed;
+  }
+  return exit_made;
 }
 
 }  // namespace cassette::make

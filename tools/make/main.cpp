@@ -31,8 +31,16 @@ LinuxPrinterPorts::PortSettings port_settings(const MakeOptions& options) {
   return settings;
 }
 
+// The labels are planned before the host's signal handlers are in place, so
+// that a break while the sources are read (a pipe that never ends, say) ends
+// the tool at once; nothing has been written then.
 int make_and_print(const MakeOptions& options) {
   Diagnostics diagnostics(std::cerr);
+  MakeStreams streams{std::cin, std::cout, diagnostics};
+  const auto planned = plan_labels(options, streams);
+  if (!planned) {
+    return exit_failed;
+  }
   SignalFlags signals;
   SystemClock clock(signals);
   BlankDisplay display;
@@ -47,8 +55,7 @@ int make_and_print(const MakeOptions& options) {
     channels.init_printer_channel();
   }
   LabelFiles files(drives, channels, console, diagnostics);
-  MakeStreams streams{std::cin, std::cout, diagnostics};
-  const int status = make_labels(options, streams, files);
+  const int status = write_labels(*planned, options, files);
   std::cerr << ports.spooler_messages();
   return status;
 }

@@ -78,8 +78,12 @@ class LabelMakerTest : public ::testing::Test, protected ProgramHost {
     std::istringstream in(input);
     Diagnostics diagnostics(told);
     MakeStreams streams{in, shown, diagnostics};
+    const auto planned = plan_labels(*command_line.options, streams);
+    if (!planned) {
+      return exit_failed;
+    }
     LabelFiles files(drives, channels, console, diagnostics);
-    return make_labels(*command_line.options, streams, files);
+    return write_labels(*planned, *command_line.options, files);
   }
 
   // A source file of these lines, in UTF-8.
