@@ -1,9 +1,9 @@
 #include "make/label_maker.h"
 
 #include <algorithm>
-#include <numeric>
 #include <variant>
 
+#include "authoring/label_limits.h"
 #include "labelfile/label_file.h"
 #include "make/durations.h"
 #include "make/label_fit.h"
@@ -12,15 +12,14 @@
 #include "make/title_format.h"
 #include "make/track_sources.h"
 #include "platform/codec/pc_charset.h"
+#include "services/channels/field_reader.h"
 
 namespace cassette::make {
 
 namespace {
 
-constexpr int longest_name = 35;
-constexpr int longest_bottom_line = 58;
-// The longest value the label file reads back whole.
-constexpr int longest_side = 255;
+// The longest side that the label file reads back whole.
+constexpr int longest_side = static_cast<int>(longest_field);
 
 // One side's part of the tracks and its label.
 struct Side {
