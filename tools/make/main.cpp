@@ -41,7 +41,7 @@ int make_and_print(const MakeOptions& options) {
   if (!planned) {
     return exit_failed;
   }
-  SignalFlags signals;
+  SignalFlags signals(SignalFlags::Interrupt::end_request);
   SystemClock clock(signals);
   BlankDisplay display;
   SignalKeyboard keyboard(signals, clock);

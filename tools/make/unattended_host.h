@@ -9,8 +9,9 @@
 namespace cassette::make {
 
 // The console's host for a run without a terminal: nothing is shown, no key
-// is ever typed and nothing sounds. A break (SIGINT) or an end signal asks
-// the run to end, so that a printer's wait is cut short.
+// is ever typed and nothing sounds. The signal flags are to take SIGINT for
+// an end request, so that a break cuts a printer's wait short as SIGTERM
+// does.
 
 class BlankDisplay : public Display {
  public:
@@ -29,7 +30,7 @@ class SignalKeyboard : public Keyboard {
   SignalKeyboard(SignalFlags& signals, SystemClock& clock) : signals_(signals), clock_(clock) {}
   std::optional<Key> read_key() override { return std::nullopt; }
   bool take_break() override { return signals_.take_break(); }
-  bool end_requested() override { return signals_.end_requested() || signals_.break_pending(); }
+  bool end_requested() override { return signals_.end_requested(); }
   // No key ever comes: the wait lasts to its deadline or a signal.
   void wait(std::optional<TimePoint> deadline) override;
 

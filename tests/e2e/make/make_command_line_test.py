@@ -6,8 +6,10 @@ Run as: make_command_line_test.py PATH-OF-cassette-label PATH-OF-cassette-label-
 """
 
 import os
+import signal
 import subprocess
 import tempfile
+import time
 
 from e2e_runner import ProgramTest, golden, main
 
@@ -142,6 +144,25 @@ class MakeCommandLineTest(ProgramTest):
         self.assert_one_line(self.run_tool(*MIXTAPE_OPTIONS, "--force", "--print", "1", source,
                                            env={"CASSETTE_LABEL_LPT1": "|exit 3"}),
                              1, "printer port 1: Device Fault")
+
+    def test_a_break_while_a_spooler_prints_ends_the_tool_with_one_line(self):
+        source = self.write("list.txt", MIXTAPE_LIST)
+        environment = {key: value for key, value in os.environ.items()
+                       if not key.startswith("CASSETTE_LABEL_")}
+        # The spooler takes the job and then keeps the tool waiting for its exit.
+        environment["CASSETTE_LABEL_LPT1"] = "|cat >/dev/null; touch taken; exec sleep 5"
+        with subprocess.Popen([self.arguments[0], *MIXTAPE_OPTIONS, "--print", "1", source],
+                              cwd=self.directory, env=environment, stderr=subprocess.PIPE,
+                              text=True) as tool:
+            for _ in range(200):
+                if os.path.exists(self.path("taken")):
+                    break
+                time.sleep(0.05)
+            tool.send_signal(signal.SIGINT)
+            _, stderr = tool.communicate(timeout=4)
+        self.assertEqual(tool.returncode, 1, stderr)
+        self.assertEqual(stderr, "cassette-label-make: printer port 1: printing was interrupted\n")
+        self.assertEqual(self.read("MIXTAPE.lbl"), golden("mixtape.lbl"))
 
 
 if __name__ == "__main__":
