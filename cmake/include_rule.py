@@ -67,10 +67,11 @@ LAYERS = {
     "tools/preview/cli": layer(("tools/preview/layout", "tools/preview/printer", "tools/sheets",
                                 "tools/output"), "std", "io", "os", "cairo"),
     # The label maker: a second front end beside app, on the label's own code below the
-    # dialogues; its entry wires the Linux host, and its console without a terminal takes the
-    # host's signal flags and clock.
+    # dialogues; its entry wires the program on the Linux host's parts, and its console without
+    # a terminal takes the host's signal flags and clock.
     "tools/make": layer(MAKE_USES, "std", "io", "os", "taglib", "libcue"),
-    "tools/make/main.cpp": layer(MAKE_USES + ("src/platform/linux",), "std", "io"),
+    "tools/make/main.cpp": layer(MAKE_USES + ("src/app/wired_program.h", "src/platform/linux"),
+                                 "std", "io"),
     "tools/make/unattended_host.h": layer(("src/host", "src/platform/linux/signal_flags.h",
                                            "src/platform/linux/system_clock.h"), "std"),
     # The tests stand where what they test stands, with the shared fixtures.

@@ -4,7 +4,7 @@
 #include "printing/label_centring.h"
 #include "printing/printer_stream.h"
 #include "services/channels/channels.h"
-#include "services/console/console.h"
+#include "services/runtime/end_request.h"
 #include "services/values/count_loop.h"
 
 namespace cassette {
@@ -36,12 +36,12 @@ void begin_print_request(Channels& channels) {
   channels.flush_printers();
 }
 
-void print_label_copies(Console& console, Channels& channels, const Text& path, Number copies,
-                        LabelRecord& label) {
+void print_label_copies(EndRequests& end_requests, Channels& channels, const Text& path,
+                        Number copies, LabelRecord& label) {
   channels.open_for_input(label_channel, path);
   read_label_values(channels, label_channel, label, centre_value);
   count_loop(copies, [&](Number) {
-    console.stop_if_end_requested();
+    stop_if_end_requested(end_requests);
     emit_label(channels, label);
   });
   // A printer written in blocks is flushed after the copies, so that its

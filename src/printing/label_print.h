@@ -7,7 +7,7 @@
 namespace cassette {
 
 class Channels;
-class Console;
+class EndRequests;
 
 // From 2^24 on, adding 1 no longer changes the copy counter, so the copy loop
 // would never end: every count of copies is below this.
@@ -22,7 +22,7 @@ void begin_print_request(Channels& channels);
 
 // Reads the label file at `path` into `label`, centred, and prints `copies`
 // copies of it; the file is closed when they are done.
-void print_label_copies(Console& console, Channels& channels, const Text& path, Number copies,
-                        LabelRecord& label);
+void print_label_copies(EndRequests& end_requests, Channels& channels, const Text& path,
+                        Number copies, LabelRecord& label);
 
 }  // namespace cassette

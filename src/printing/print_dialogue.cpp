@@ -44,7 +44,7 @@ void print_labels(RunState& state) {
   // A printer takes its time over the copies: the message is on view first.
   console.refresh();
 
-  print_label_copies(console, channels, path, copies, state.label);
+  print_label_copies(state.end_requests, channels, path, copies, state.label);
 }
 
 }  // namespace cassette

@@ -77,7 +77,7 @@ bool LabelFiles::print(const std::vector<Text>& paths, int copies, int port) {
     for (const Text& path : paths) {
       LabelRecord label;
       begin_print_request(channels_);
-      print_label_copies(console_, channels_, path, integer_to_number(copies), label);
+      print_label_copies(end_requests_, channels_, path, integer_to_number(copies), label);
       // The program waits for the next menu choice here, which ends the job.
       channels_.before_user_wait();
     }

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "host/drives.h"
+#include "host/end_requests.h"
 #include "labelfile/label_record.h"
 #include "make/command_line.h"
 #include "make/diagnostics.h"
 #include "services/channels/channels.h"
-#include "services/console/console.h"
 #include "services/values/text.h"
 
 namespace cassette::make {
@@ -30,8 +30,12 @@ Text label_path(const OutputPlace& place, const Text& cassette_name,
 // program's own channels.
 class LabelFiles {
  public:
-  LabelFiles(Drives& drives, Channels& channels, Console& console, Diagnostics& diagnostics)
-      : drives_(drives), channels_(channels), console_(console), diagnostics_(diagnostics) {}
+  LabelFiles(Drives& drives, Channels& channels, EndRequests& end_requests,
+             Diagnostics& diagnostics)
+      : drives_(drives),
+        channels_(channels),
+        end_requests_(end_requests),
+        diagnostics_(diagnostics) {}
 
   // Whether the path names a file that is there; a problem when it is.
   bool check_absent(const Text& path);
@@ -44,7 +48,7 @@ class LabelFiles {
  private:
   Drives& drives_;
   Channels& channels_;
-  Console& console_;
+  EndRequests& end_requests_;
   Diagnostics& diagnostics_;
 };
 

@@ -7,33 +7,23 @@
 #include <string_view>
 #include <vector>
 
+#include "app/wired_program.h"
 #include "make/chosen_port.h"
 #include "make/command_line.h"
 #include "make/label_maker.h"
 #include "make/unattended_host.h"
-#include "platform/linux/linux_drives.h"
-#include "platform/linux/linux_printer_ports.h"
-#include "services/channels/channels.h"
-#include "services/console/console.h"
+#include "platform/linux/linux_machine.h"
 
 namespace {
 
 using namespace cassette;
 using namespace cassette::make;
 
-// Only the port that is printed on is looked at; without printing, none.
-LinuxPrinterPorts::PortSettings port_settings(const MakeOptions& options) {
-  LinuxPrinterPorts::PortSettings settings{"", "", ""};
-  if (options.copies) {
-    const auto index = static_cast<std::size_t>(options.port - 1);
-    settings[index] = LinuxPrinterPorts::settings_from_environment()[index];
-  }
-  return settings;
-}
-
 // The labels are planned before the host's signal handlers are in place, so
 // that a break while the sources are read (a pipe that never ends, say) ends
-// the tool at once; nothing has been written then.
+// the tool at once; nothing has been written then. The program is then wired
+// on the Linux host's parts as its own entry wires it, with a console that
+// shows nothing.
 int make_and_print(const MakeOptions& options) {
   Diagnostics diagnostics(std::cerr);
   MakeStreams streams{std::cin, std::cout, diagnostics};
@@ -41,22 +31,16 @@ int make_and_print(const MakeOptions& options) {
   if (!planned) {
     return exit_failed;
   }
-  SignalFlags signals(SignalFlags::Interrupt::end_request);
-  SystemClock clock(signals);
+  LinuxMachine machine(SignalFlags::Interrupt::end_request, options.output.directory);
+  SystemClock clock(machine.signals);
   BlankDisplay display;
-  SignalKeyboard keyboard(signals, clock);
+  SignalKeyboard keyboard(machine.signals, clock);
   SilentSpeaker speaker;
-  Console console(display, keyboard, speaker, clock);
-  LinuxDrives drives(LinuxDrives::directories_from_environment(), options.output.directory);
-  LinuxPrinterPorts ports(signals, port_settings(options));
-  ChosenPort port(ports, options.port);
-  Channels channels(drives, port, console);
-  if (options.copies) {
-    channels.init_printer_channel();
-  }
-  LabelFiles files(drives, channels, console, diagnostics);
+  ChosenPort port(machine.printers, options.copies ? std::optional(options.port) : std::nullopt);
+  WiredProgram program({display, keyboard, speaker, clock, keyboard, machine.drives, port});
+  LabelFiles files(machine.drives, program.channels, keyboard, diagnostics);
   const int status = write_labels(*planned, options, files);
-  std::cerr << ports.spooler_messages();
+  std::cerr << machine.printers.spooler_messages();
   return status;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/display.h"
+#include "host/end_requests.h"
 #include "host/keyboard.h"
 #include "host/speaker.h"
 #include "platform/linux/signal_flags.h"
@@ -25,7 +26,7 @@ class SilentSpeaker : public Speaker {
   void silence() override {}
 };
 
-class SignalKeyboard : public Keyboard {
+class SignalKeyboard : public Keyboard, public EndRequests {
  public:
   SignalKeyboard(SignalFlags& signals, SystemClock& clock) : signals_(signals), clock_(clock) {}
   std::optional<Key> read_key() override { return std::nullopt; }

@@ -82,7 +82,7 @@ class LabelMakerTest : public ::testing::Test, protected ProgramHost {
     if (!planned) {
       return exit_failed;
     }
-    LabelFiles files(drives, channels, console, diagnostics);
+    LabelFiles files(drives, channels, state.end_requests, diagnostics);
     return write_labels(*planned, *command_line.options, files);
   }
 
