@@ -29,12 +29,12 @@ void on_signal(int signal) {
 
 }  // namespace
 
-SignalFlags::SignalFlags() {
+SignalFlags::SignalFlags(Interrupt interrupt) : interrupt_(interrupt) {
   sigemptyset(&flagged_);
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
-  // Interrupted reads and writes go on; ppoll and clock_nanosleep return early
-  // all the same, which is what wakes the waits.
+  // Interrupted reads and writes go on; ppoll returns early all the same,
+  // which is what wakes the waits.
   action.sa_flags = SA_RESTART;
   for (std::size_t i = 0; i < handled.size(); ++i) {
     const int signal = handled[i];
@@ -72,7 +72,7 @@ bool SignalFlags::break_pending() const {
   return break_flag.load();
 }
 bool SignalFlags::end_requested() const {
-  return end_flag.load();
+  return end_flag.load() || (interrupt_ == Interrupt::end_request && break_flag.load());
 }
 bool SignalFlags::take_resize() {
   return resize_flag.exchange(false);
