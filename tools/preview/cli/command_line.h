@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "preview/cli/page_range.h"
 #include "preview/cli/preview_writer.h"
@@ -29,6 +30,9 @@ class UsageError : public std::runtime_error {
 
 // The arguments after the program name. Throws UsageError.
 CommandLine parse_command_line(std::span<const std::string_view> arguments);
+
+// The long names of the options, in the order the help lists them.
+std::vector<std::string_view> option_names();
 
 std::string_view help_text();
 std::string_view version_text();
