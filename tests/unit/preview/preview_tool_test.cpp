@@ -759,6 +759,19 @@ TEST_F(PreviewToolTest, TheOutputKeepsWhatItIs) {
   EXPECT_EQ(names, (std::vector<std::string>{"fifo.svg", "private.pdf"}));
 }
 
+// A drawing that grows past the limit of a file's size fails as a write, leaving nothing.
+TEST_F(PreviewToolTest, AFilePastTheLimitOfSizeIsAWriteError) {
+  write_stream("lpt1.prn", mixtape_stream(50));
+  const std::string command = "cd '" + directory_.string() +
+                              "' && ulimit -f 8 && '" PREVIEW_TOOL
+                              "' lpt1.prn -o big.pdf 2>stderr.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(errors().find(": File too large"), std::string::npos) << errors();
+  EXPECT_EQ(strays(), std::vector<std::string>{});
+}
+
 // The tool reading a pipe that has not ended, writing its file, and any signal that ends it.
 TEST_F(PreviewToolTest, ASignalRemovesTheUnfinishedFile) {
   const std::pair<int, int> cases[] = {{SIGINT, 130},
