@@ -183,6 +183,7 @@ TerminalDisplay::TerminalDisplay(SignalFlags& signals) : signals_(signals) {
 }
 
 void TerminalDisplay::show(const Screen& screen) {
+  const SignalFlags::TerminalWrites writes(signals_);
   if (signals_.take_resize()) {
     take_new_size();
   }
@@ -193,6 +194,7 @@ void TerminalDisplay::follow_resize() {
   if (signals_.take_resize()) {
     take_new_size();
     if (drawn_) {
+      const SignalFlags::TerminalWrites writes(signals_);
       draw(last_);
     }
   }
@@ -432,6 +434,7 @@ void TerminalDisplay::release() {
   if (!drawn_) {
     return;  // the terminal was never touched
   }
+  const SignalFlags::TerminalWrites writes(signals_);
   const Layout where = layout(last_);
   leaveok(stdscr, FALSE);
   wmove(stdscr, std::min(where.top + last_.cursor_row - 1, LINES - 1),
