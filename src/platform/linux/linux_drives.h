@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -17,7 +18,12 @@ class LinuxDrives : public Drives {
   // The directories of drives A to Y; a drive without one is not ready.
   using DriveDirectories = std::array<std::optional<std::string>, 25>;
 
-  explicit LinuxDrives(DriveDirectories directories) : directories_(std::move(directories)) {}
+  // `before_locking_a_new_file`, when given, runs between the making of a
+  // new file and the taking of its lock: the way of a test into that moment.
+  explicit LinuxDrives(DriveDirectories directories,
+                       std::function<void()> before_locking_a_new_file = {})
+      : directories_(std::move(directories)),
+        before_locking_a_new_file_(std::move(before_locking_a_new_file)) {}
   // The directories of CASSETTE_LABEL_DRIVE_A to CASSETTE_LABEL_DRIVE_Y.
   static DriveDirectories directories_from_environment();
 
@@ -30,6 +36,7 @@ class LinuxDrives : public Drives {
 
  private:
   DriveDirectories directories_;
+  std::function<void()> before_locking_a_new_file_;
 };
 
 }  // namespace cassette
