@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/signalfd.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -46,7 +47,17 @@ void cut_stalled_output() {
   pollfd room{.fd = descriptor, .events = POLLOUT, .revents = 0};
   if (::poll(&room, 1, 0) == 0 && output_sink.load() >= 0) {
     const int saved_errno = errno;
+    // Standard error on the same terminal goes too: what is written there
+    // after the run would wait for it as well.
+    struct stat output {};
+    struct stat errors {};
+    const bool errors_there = ::fstat(descriptor, &output) == 0 &&
+                              ::fstat(STDERR_FILENO, &errors) == 0 && S_ISCHR(output.st_mode) &&
+                              S_ISCHR(errors.st_mode) && output.st_rdev == errors.st_rdev;
     ::dup2(output_sink.load(), descriptor);
+    if (errors_there) {
+      ::dup2(output_sink.load(), STDERR_FILENO);
+    }
     errno = saved_errno;
     output_cut = true;
     look_again_at_the_output(false);

@@ -62,7 +62,8 @@ class SignalFlags {
   // Marks the writes to the terminal (`descriptor`, standard output) that are
   // under way. An end request that comes while the terminal takes no output
   // (a stalled link, a stopped terminal) sends that write and all later
-  // output of the run to /dev/null, so that the end is never held up by a
+  // output of the run to /dev/null (standard error too when it is the same
+  // terminal), so that the end is never held up by a
   // terminal that nobody reads: the kernel restarts a blocked write after
   // each signal, and ncurses writes again after EINTR and EAGAIN alike.
   // While an end request stands, the look is taken again every tenth of a
