@@ -13,8 +13,8 @@ namespace cassette {
 
 namespace {
 
-// Set by the signal handlers at any moment, hence atomic; the only mutable
-// state outside an object.
+// Set by the signal handlers at any moment, hence atomic; with the state of
+// the terminal's output below, the only mutable state outside an object.
 std::atomic<bool> break_flag{false};
 std::atomic<bool> end_flag{false};
 std::atomic<bool> resize_flag{false};
@@ -44,9 +44,10 @@ void cut_stalled_output() {
   if (descriptor < 0 || output_cut.load()) {
     return;
   }
+  const int saved_errno = errno;  // of the code that the signal interrupted
   pollfd room{.fd = descriptor, .events = POLLOUT, .revents = 0};
-  if (::poll(&room, 1, 0) == 0 && output_sink.load() >= 0) {
-    const int saved_errno = errno;
+  const bool stalled = ::poll(&room, 1, 0) == 0 && output_sink.load() >= 0;
+  if (stalled) {
     // Standard error on the same terminal goes too: what is written there
     // after the run would wait for it as well.
     struct stat output {};
@@ -58,12 +59,10 @@ void cut_stalled_output() {
     if (errors_there) {
       ::dup2(output_sink.load(), STDERR_FILENO);
     }
-    errno = saved_errno;
     output_cut = true;
-    look_again_at_the_output(false);
-  } else {
-    look_again_at_the_output(true);
   }
+  look_again_at_the_output(!stalled);
+  errno = saved_errno;
 }
 
 // The kernel's own SIGXFSZ, for a write of ours past the file size limit:
