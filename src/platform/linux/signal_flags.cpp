@@ -103,15 +103,15 @@ std::vector<int> SignalFlags::end_signals() {
   return signals;
 }
 
-SignalFlags::SignalFlags() {
+SignalFlags::SignalFlags(Interrupt interrupt) : interrupt_(interrupt) {
   sigemptyset(&flagged_);
   std::vector<int> handled = end_signals();
   handled.insert(handled.begin(), {SIGINT, SIGWINCH, SIGPIPE});
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
   for (const int signal : handled) {
-    // Interrupted reads and writes go on; ppoll and clock_nanosleep return
-    // early all the same, which is what wakes the waits.
+    // Interrupted reads and writes go on; ppoll returns early all the same,
+    // which is what wakes the waits.
     action.sa_flags = SA_RESTART;
     if (signal == SIGPIPE) {
       action.sa_handler = SIG_IGN;
@@ -168,7 +168,7 @@ bool SignalFlags::break_pending() const {
   return break_flag.load();
 }
 bool SignalFlags::end_requested() const {
-  return end_flag.load();
+  return end_flag.load() || (interrupt_ == Interrupt::end_request && break_flag.load());
 }
 bool SignalFlags::take_resize() {
   return resize_flag.exchange(false);

@@ -26,9 +26,13 @@ class SignalFlags {
   // with EFBIG and is reported as its file's failure.
   static std::vector<int> end_signals();
 
+  // What SIGINT is: the break key of a run at a terminal, or for a run
+  // without one a request to end like SIGTERM.
+  enum class Interrupt { break_key, end_request };
+
   // Installs the handlers; they must be in place before ncurses starts, which
   // otherwise installs its own.
-  SignalFlags();
+  explicit SignalFlags(Interrupt interrupt = Interrupt::break_key);
   ~SignalFlags();
   SignalFlags(const SignalFlags&) = delete;
   SignalFlags& operator=(const SignalFlags&) = delete;
@@ -102,6 +106,7 @@ class SignalFlags {
   sigset_t sleep_mask_{};
   int child_changes_ = -1;
   bool installed_ = false;
+  Interrupt interrupt_;
 };
 
 }  // namespace cassette

@@ -19,7 +19,7 @@ namespace {
 
 using namespace std::string_literals;
 
-const Text job_prefix = hex_bytes("1B 43 0B");
+const Text job_prefix = golden_file("job_prefix.prn");
 
 Text repeated(const Text& text, int times) {
   Text all;
@@ -80,6 +80,19 @@ TEST_F(PrintDialogueTest, ThePleaseWaitMessageIsOnViewWhileTheCopiesArePrinted) 
   };
   print_with_keys("1\rMIXTAPE\r");
   EXPECT_EQ(shown_at_first_copy, please_wait);
+}
+
+// A printer written in blocks gets what it holds back passed on after the
+// prefix and after all the copies (and at every wait and end): not after each
+// printer statement, which would be a write for every few bytes. A real
+// printer takes each byte as it is sent and reports its flags at that byte's
+// step.
+TEST_F(PrintDialogueTest, ARequestIsFlushedAfterThePrefixAndAfterItsCopies) {
+  store("MIXTAPE.lbl", mixtape_file);
+  print_with_keys("3\rMIXTAPE\r");
+  const std::size_t request = job_prefix.size() + 3 * mixtape_copy.size();
+  // The last is the run's end.
+  EXPECT_EQ(printers.flushes(1), (std::vector<std::size_t>{job_prefix.size(), request, request}));
 }
 
 // A printer written in blocks reports a failed write when it is flushed: after
@@ -167,6 +180,27 @@ TEST_F(PrintDialogueTest, TheSidePrintedIsTheOneTheNextLabelEntryShows) {
                }),
                ScriptExhausted);
   EXPECT_NE(screen_text(screen()).find("SIDE # A\n"), std::string::npos) << screen_text(screen());
+}
+
+// A comma typed inside quotes stays in its line through the file, and every
+// later value keeps its place.
+TEST_F(PrintDialogueTest, ATitleWithACommaIsPrintedInItsPlaceAndTheSideWhereItBelongs) {
+  keys().type("HELLO\rHELLO\r1\rB\r\"Hello, Goodbye\"\rLIVE\r\r");
+  run([&] { create_label(state); });
+  print_with_keys("1\rHELLO\r");
+  EXPECT_EQ(printed(), job_prefix + joined({
+                                        hex_bytes("1B 33 12 1B 45") + Text(15, ' ') + "HELLO" +
+                                            hex_bytes("1B 46 0F 1B 53 0D 0A"),
+                                        Text(19, ' ') + " 1. Hello, Goodbye \r\n",
+                                        repeated(empty_label_line, 5),
+                                        hex_bytes("1B 32 1B 45") + "SIDE\r\n",
+                                        "  B" + hex_bytes("1B 46 0D 0A"),
+                                        hex_bytes("0F 1B 53 01 0D 0A"),
+                                        "\r\n",
+                                        Text(27, ' ') + "LIVE\r\n",
+                                        hex_bytes("1B 53 00") + empty_label_line,
+                                        hex_bytes("0C"),
+                                    }));
 }
 
 TEST_F(PrintDialogueTest, AMissingFileEndsTheRunBelowTheWaitMessage) {

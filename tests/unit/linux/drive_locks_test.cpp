@@ -83,7 +83,7 @@ class CreateRaceTest : public DriveLocksTest, public ::testing::WithParamInterfa
 // label without a word.
 TEST_P(CreateRaceTest, HasOneWinner) {
   DriveStatus other_step = DriveStatus::ok;
-  LinuxDrives racing(drive_a(), [&] {
+  LinuxDrives racing(drive_a(), std::nullopt, [&] {
     other_step =
         GetParam().other_removes ? second.remove(label("MIX")) : second.create(label("MIX")).status;
   });
