@@ -67,7 +67,7 @@ LAYERS = {
     "tools/preview/layout": layer(("tools/preview/printer", "tools/sheets", "tools/output"), "std",
                                   "cairo"),
     "tools/preview/cli": layer(("tools/preview/layout", "tools/preview/printer", "tools/sheets",
-                                "tools/output"), "std", "io", "os", "cairo"),
+                                "tools/output", "src/platform/codec"), "std", "io", "os", "cairo"),
     # The label maker: a second front end beside app, on the label's own code below the
     # dialogues; its entry wires the program on the Linux host's parts, and its console without
     # a terminal takes the host's signal flags and clock.

@@ -10,7 +10,7 @@
 
 #include "output/interruption.h"
 #include "output/tool_error.h"
-#include "output/visible_text.h"
+#include "platform/codec/visible_text.h"
 #include "preview/cli/command_line.h"
 #include "preview/cli/preview_writer.h"
 #include "sheets/label_templates.h"
@@ -27,7 +27,7 @@ constexpr int exit_usage = 2;
 // Every line the tool writes about its work: what came from outside it (names, values, the
 // templates' texts) cannot act on the terminal.
 void report(std::string_view message) {
-  std::cerr << "cassette-label-preview: " << output::visible(message) << '\n';
+  std::cerr << "cassette-label-preview: " << visible_text(message) << '\n';
 }
 
 sheets::TemplateCatalogue read_catalogue() {
@@ -48,8 +48,7 @@ void list_sheets(std::string_view word) {
     char sizes[96];
     std::snprintf(sizes, sizeof sizes, "%.3g x %.3g in, %zu on %s", sheet->label_width,
                   sheet->label_height, sheet->labels.size(), sheet->paper.c_str());
-    std::cout << output::visible(sheet->name() + "  (" + sizes + ")  " + sheet->description)
-              << '\n';
+    std::cout << visible_text(sheet->name() + "  (" + sizes + ")  " + sheet->description) << '\n';
   }
 }
 
