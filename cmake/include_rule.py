@@ -64,6 +64,18 @@ LAYERS = {
                                   "cairo"),
     "tools/preview/cli": layer(("tools/preview/layout", "tools/preview/printer", "tools/sheets",
                                 "tools/output"), "std", "io", "os", "cairo"),
+    # The J-card: its content read through the program's label file, its drawing on the
+    # preview's dot-matrix face and the tools' output, its command line.
+    "tools/card/content": layer(("src/labelfile", "src/services", "src/host", "tools/output"),
+                                "std", "os"),
+    "tools/card/drawing": layer(("tools/card/content", "tools/preview/layout",
+                                 "tools/preview/printer", "tools/output", "src/labelfile",
+                                 "src/services/values", "src/services/runtime",
+                                 "src/platform/codec/pc_charset.h"),
+                                "std", "io", "os", "cairo", "pango"),
+    "tools/card/cli": layer(("tools/card/drawing", "tools/card/content", "tools/output",
+                             "src/labelfile", "src/services/values", "src/services/runtime"),
+                            "std", "io", "cairo"),
     # The tests stand where what they test stands, with the shared fixtures.
     "tests/support": layer(CORE, "std", "io", "gtest"),
     "tests/unit/authoring": layer(("src/authoring", SUPPORT) + DIALOGUES, "std", "io", "gtest"),
@@ -105,12 +117,13 @@ IO_HEADERS = {
 # System libraries by the first part of their headers' names.
 LIBRARY_HEADERS = {
     "cairo": "cairo", "libxml": "libxml", "png": "png", "gtest": "gtest", "gmock": "gtest",
-    "gmpxx": "gmp", "gmp": "gmp", "mpfr": "gmp",
+    "gmpxx": "gmp", "gmp": "gmp", "mpfr": "gmp", "pango": "pango",
 }
 KIND_NAMES = {
     "std": "the C++ standard library's headers", "io": "the C and C++ I/O headers",
     "os": "OS headers", "cairo": "cairo's headers", "libxml": "libxml2's headers",
     "png": "libpng's headers", "gtest": "GoogleTest's headers", "gmp": "GMP's and MPFR's headers",
+    "pango": "Pango's headers",
 }
 
 INCLUDE_ROOTS = ("src", "tools")

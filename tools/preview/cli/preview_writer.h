@@ -15,8 +15,8 @@
 
 namespace cassette::preview {
 
-using output::OutputFormat;
 using output::output_format_for;
+using output::OutputFormat;
 using output::standard_output;
 
 inline constexpr const char* program_name = "cassette-label-preview";

@@ -1,0 +1,127 @@
+#include "card/content/label_reading.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "host/clock.h"
+#include "host/display.h"
+#include "host/drives.h"
+#include "host/keyboard.h"
+#include "host/printer_ports.h"
+#include "host/speaker.h"
+#include "labelfile/label_file.h"
+#include "output/tool_error.h"
+#include "services/channels/channels.h"
+#include "services/console/console.h"
+#include "services/runtime/run_error.h"
+
+namespace cassette::card {
+namespace {
+
+constexpr int label_channel = 2;
+
+// The console and printers the channels are made with; reading a file asks nothing of them.
+class NoDisplay : public Display {
+ public:
+  int width() const override { return max_screen_width; }
+  void show(const Screen&) override {}
+};
+
+class NoKeyboard : public Keyboard {
+ public:
+  std::optional<Key> read_key() override { return std::nullopt; }
+  bool take_break() override { return false; }
+  bool end_requested() override { return false; }
+  void wait(std::optional<TimePoint>) override {}
+};
+
+class NoSpeaker : public Speaker {
+ public:
+  void start_tone(int, Duration) override {}
+  void silence() override {}
+};
+
+class StillClock : public Clock {
+ public:
+  TimePoint now() override { return {}; }
+  void sleep_until(TimePoint) override {}
+};
+
+class NoPrinters : public PrinterPorts {
+ public:
+  bool present(int) const override { return false; }
+  void initialise(int) override {}
+  PrinterStatus send(int, std::uint8_t) override { return {}; }
+  PrinterStatus flush(int) override { return {}; }
+  PrinterStatus end_job(int) override { return {}; }
+};
+
+// A drive that holds the one file named on the command line, whatever name the program gives
+// it, for reading only.
+class OneFileDrive : public Drives {
+ public:
+  explicit OneFileDrive(const std::string& path)
+      : descriptor_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    struct stat status {};
+    if (descriptor_ < 0 || ::fstat(descriptor_, &status) != 0) {
+      throw output::ToolError("cannot read '" + path + "': " + std::strerror(errno));
+    }
+    if (!S_ISREG(status.st_mode)) {
+      throw output::ToolError("cannot read '" + path + "': it is not a file");
+    }
+  }
+  ~OneFileDrive() override { ::close(descriptor_); }
+  OneFileDrive(const OneFileDrive&) = delete;
+  OneFileDrive& operator=(const OneFileDrive&) = delete;
+
+  DriveStatus remove(const FileIdentity&) override { return DriveStatus::write_protected; }
+  OpenResult create(const FileIdentity&) override { return {DriveStatus::write_protected, -1}; }
+  OpenResult open(const FileIdentity&) override { return {DriveStatus::ok, descriptor_}; }
+  ReadResult read_record(FileHandle handle, std::uint32_t number, Record& record) override {
+    const ssize_t length =
+        ::pread(handle, record.data(), record.size(), static_cast<off_t>(number) * record_size);
+    if (length < 0) {
+      return {DriveStatus::io_error, 0};
+    }
+    return {DriveStatus::ok, static_cast<int>(length)};
+  }
+  DriveStatus write_record(FileHandle, std::uint32_t, const Record&) override {
+    return DriveStatus::write_protected;
+  }
+  // The descriptor stays open until the drive goes.
+  DriveStatus close(FileHandle) override { return DriveStatus::ok; }
+
+ private:
+  int descriptor_;
+};
+
+}  // namespace
+
+LabelRecord read_label(const std::string& path) {
+  OneFileDrive drive(path);
+  NoDisplay display;
+  NoKeyboard keyboard;
+  NoSpeaker speaker;
+  StillClock clock;
+  NoPrinters printers;
+  Console console(display, keyboard, speaker, clock);
+  Channels channels(drive, printers, console);
+  LabelRecord label;
+  try {
+    channels.open_for_input(label_channel, "LABEL");
+    read_label_values(channels, label_channel, label, [](LabelField, Text value) { return value; });
+    channels.close_channel(label_channel);
+  } catch (const RunError& error) {
+    const std::string reason(error_message(error.code));
+    throw output::ToolError(error.code == error_code::input_past_end
+                                ? "'" + path + "' is not a whole label file: " + reason
+                                : "cannot read '" + path + "': " + reason);
+  }
+  return label;
+}
+
+}  // namespace cassette::card
