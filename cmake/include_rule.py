@@ -89,6 +89,9 @@ LAYERS = {
     "tests/unit/preview": layer(("tools/preview", "tools/output", "tools/sheets", "src/printing",
                                  SUPPORT) + DIALOGUES, "std",
                                 "io", "os", "cairo", "libxml", "png", "gtest"),
+    "tests/unit/card": layer(("tools/card", "tools/output", "tools/preview/printer",
+                              "tests/unit/preview/read_back.h", "src/authoring", SUPPORT)
+                             + DIALOGUES, "std", "io", "os", "cairo", "gtest"),
     "tests/unit/printing": layer(("src/printing", SUPPORT) + DIALOGUES, "std", "io", "gtest"),
     "tests/unit/values": layer(("src/services/values", "src/services/runtime", SUPPORT), "std",
                                "io", "gmp", "gtest"),

@@ -1,7 +1,6 @@
 // What the card says on each of its panels, taken from the labels of side A and side B.
 #pragma once
 
-#include <optional>
 #include <vector>
 
 #include "labelfile/label_record.h"

@@ -131,6 +131,12 @@ std::string inches(double value) {
   return text;
 }
 
+std::string points_text(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
 }  // namespace
 
 FittedCard fit_card(const CardLayout& layout, const CardContent& content, const TextFace& face,
@@ -157,7 +163,7 @@ FittedCard fit_card(const CardLayout& layout, const CardContent& content, const 
     if (!panel.fit.fits()) {
       throw output::ToolError("the " + std::string(panel_name(shape.kind)) +
                               " panel overflows by " + inches(panel.fit.overflow / points) +
-                              " in at " + inches(smallest) +
+                              " in at " + points_text(smallest) +
                               " pt: use a smaller --min-size, fewer titles or another --layout");
     }
     card.panels.push_back(std::move(panel));
