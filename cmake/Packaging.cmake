@@ -4,11 +4,13 @@
 
 include(GNUInstallDirs)
 
-# The programs, and a manual page for each; the preview tool only once its target exists.
+# The programs, and a manual page for each; each tool only once its target exists.
 set(cassette_programs cassette-label)
-if(TARGET cassette-label-preview)
-  list(APPEND cassette_programs cassette-label-preview)
-endif()
+foreach(tool cassette-label-preview cassette-label-card)
+  if(TARGET ${tool})
+    list(APPEND cassette_programs ${tool})
+  endif()
+endforeach()
 
 install(TARGETS ${cassette_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
@@ -33,6 +35,13 @@ add_custom_target(cassette-man-pages ALL DEPENDS ${cassette_man_pages_gz})
 install(FILES ${cassette_man_pages_gz}
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
   PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+
+# The card's layouts, where the card finds them from its place in bin/.
+if(TARGET cassette-label-card)
+  install(FILES ${PROJECT_SOURCE_DIR}/tools/card/card-layouts
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/cassette-label
+    PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+endif()
 
 # The licence as Debian's machine-readable copyright file, and the changelog,
 # gzipped as a native package keeps it.
@@ -70,7 +79,9 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "on a parallel or USB port, a CUPS queue or a capture file."
   "cassette-label-preview turns a printer capture into a PDF, PNG or SVG"
   "picture of the printed labels, or lays them out on sheets of labels from"
-  "the gLabels template database for any printer.")
+  "the gLabels template database for any printer. cassette-label-card draws"
+  "the J-card for the cassette's case from the same label files, as a PDF,"
+  "PNG or SVG with fold lines and cut marks, at true size on Letter or A4.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -80,6 +91,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CASSETTE_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The card's default font; the libraries' own dependencies come from dpkg-shlibdeps.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
 # The preview's sheets of labels come from the gLabels template database.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS glabels-data)
 

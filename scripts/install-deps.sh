@@ -6,7 +6,8 @@ packages=(cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-
   libgmp-dev libmpfr-dev libcairo2-dev libbenchmark-dev clang libclang-rt-dev
   tmux python3 file dpkg-dev groff-base mandoc man-db valgrind lintian
   cups cups-client cups-filters netcat-openbsd
-  glabels-data libxml2-dev libpng-dev poppler-utils enscript ghostscript)
+  glabels-data libxml2-dev libpng-dev poppler-utils enscript ghostscript
+  libpango1.0-dev fonts-dejavu-core)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -39,12 +39,15 @@ deb=$work/out/cassette-label_${version}_${arch}.deb
 [ -f "$deb" ] || { ls -l "$work/out" >&2; die "no package $deb"; }
 echo "package: $deb"
 
-# --- Contents: exactly the two programs, their two pages, the copyright file and the
-# changelog, owned by root, usual modes.
+# --- Contents: exactly the three programs, their three pages, the card's layouts, the
+# copyright file and the changelog, owned by root, usual modes.
 expected_files="./usr/bin/cassette-label
+./usr/bin/cassette-label-card
 ./usr/bin/cassette-label-preview
+./usr/share/cassette-label/card-layouts
 ./usr/share/doc/cassette-label/changelog.gz
 ./usr/share/doc/cassette-label/copyright
+./usr/share/man/man1/cassette-label-card.1.gz
 ./usr/share/man/man1/cassette-label-preview.1.gz
 ./usr/share/man/man1/cassette-label.1.gz"
 dpkg-deb -c "$deb" >"$work/contents"
@@ -86,7 +89,7 @@ esac
 # belongs to a package named in Depends. Libraries that those load in turn are the
 # business of their own packages' Depends.
 dpkg-deb -x "$deb" "$work/root"
-for program in cassette-label cassette-label-preview; do
+for program in cassette-label cassette-label-preview cassette-label-card; do
   binary=$work/root/usr/bin/$program
   [ -x "$binary" ] || continue
   file -b "$binary" | grep -q ', stripped' || fail "$program is not stripped"
@@ -112,7 +115,7 @@ for program in cassette-label cassette-label-preview; do
 done
 
 # --- Manual pages: gzip files equal to the sources, lint-free, rendered without warnings.
-for program in cassette-label cassette-label-preview; do
+for program in cassette-label cassette-label-preview cassette-label-card; do
   page_gz=$work/root/usr/share/man/man1/$program.1.gz
   [ -f "$page_gz" ] || continue
   gzip -t "$page_gz" || { fail "$program.1.gz is not a gzip file"; continue; }
@@ -187,6 +190,17 @@ if [ -x "$preview" ]; then
   done
 fi
 
+# The card tool, as installed, finds its layouts and draws the MIXTAPE label's card.
+card=$work/root/usr/bin/cassette-label-card
+out=$("$card" --version 2>&1) || fail "cassette-label-card --version fails"
+case $out in *"$version"*) ;; *) fail "cassette-label-card --version says '$out'" ;; esac
+"$card" --list-layouts 2>&1 | grep -q '^standard ' || fail "cassette-label-card lists no layouts"
+if "$card" "$src/tests/golden/mixtape.lbl" -o "$work/card.pdf" 2>"$work/card.log"; then
+  pdftotext "$work/card.pdf" - | grep -q MIXTAPE || fail "the packaged card has no MIXTAPE"
+else
+  fail "cassette-label-card cannot draw a card: $(cat "$work/card.log")"
+fi
+
 # The label program through its title screens and menu to its end, in tmux at 80x25,
 # printing into a capture file of its own.
 socket=cassette-package-$$
@@ -234,7 +248,7 @@ if [ "${CASSETTE_PACKAGE_INSTALL:-0}" = 1 ]; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >"$work/install.log" 2>&1 ||
     { cat "$work/install.log" >&2; die "apt-get cannot install the package"; }
   [ "$(command -v cassette-label)" = /usr/bin/cassette-label ] || fail "cassette-label is not on the PATH"
-  for program in cassette-label cassette-label-preview; do
+  for program in cassette-label cassette-label-preview cassette-label-card; do
     [ "$(man -w "$program" 2>/dev/null)" = "/usr/share/man/man1/$program.1.gz" ] ||
       fail "man does not find the page of $program"
   done
