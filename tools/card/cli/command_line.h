@@ -4,12 +4,12 @@
 #include <array>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "output/drawing_file.h"
+#include "output/tool_run.h"
 
 namespace cassette::card {
 
@@ -45,11 +45,7 @@ struct CommandLine {
   CardOptions options;
 };
 
-// A command line that cannot be run; the message says what is wrong with it.
-class UsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+using output::UsageError;
 
 // The arguments after the program name. Throws UsageError.
 CommandLine parse_command_line(std::span<const std::string_view> arguments);

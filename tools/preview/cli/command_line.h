@@ -2,10 +2,10 @@
 #pragma once
 
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "output/tool_run.h"
 #include "preview/cli/page_range.h"
 #include "preview/cli/preview_writer.h"
 #include "preview/layout/label_sheet.h"
@@ -37,11 +37,7 @@ struct CommandLine {
   std::string list_word;  // for list_sheets
 };
 
-// A command line that cannot be run; the message says what is wrong with it.
-class UsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+using output::UsageError;
 
 // The arguments after the program name. Throws UsageError.
 CommandLine parse_command_line(std::span<const std::string_view> arguments);

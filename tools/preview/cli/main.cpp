@@ -4,12 +4,11 @@
 
 #include <cstdio>
 #include <iostream>
-#include <new>
 #include <string_view>
 #include <vector>
 
-#include "output/interruption.h"
 #include "output/tool_error.h"
+#include "output/tool_run.h"
 #include "preview/cli/command_line.h"
 #include "preview/cli/preview_writer.h"
 #include "sheets/label_templates.h"
@@ -19,12 +18,8 @@ namespace {
 using namespace cassette;
 using namespace cassette::preview;
 
-constexpr int exit_drawn = 0;
-constexpr int exit_failed = 1;
-constexpr int exit_usage = 2;
-
 void report(std::string_view message) {
-  std::cerr << "cassette-label-preview: " << message << '\n';
+  output::report(program_name, message);
 }
 
 void list_sheets(std::string_view word) {
@@ -41,7 +36,7 @@ void list_sheets(std::string_view word) {
   }
 }
 
-int draw_preview(const Options& options) {
+void draw_preview(const Options& options) {
   if (options.input.empty() && !options.calibrate && isatty(STDIN_FILENO)) {
     throw UsageError("no input: name a capture file, or send the stream to standard input");
   }
@@ -59,37 +54,27 @@ int draw_preview(const Options& options) {
     }
   }
   write_preview(request, report);
-  return exit_drawn;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  output::end_cleanly_on_signals();
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-  try {
+  return output::run_tool(program_name, [&] {
     const CommandLine command_line = parse_command_line(arguments);
     switch (command_line.request) {
       case Request::help:
         std::cout << help_text();
-        return exit_drawn;
+        break;
       case Request::version:
         std::cout << version_text();
-        return exit_drawn;
+        break;
       case Request::list_sheets:
         list_sheets(command_line.list_word);
-        return exit_drawn;
+        break;
       case Request::preview:
-        return draw_preview(command_line.options);
+        draw_preview(command_line.options);
+        break;
     }
-  } catch (const UsageError& error) {
-    report(error.what());
-    std::cerr << "Try 'cassette-label-preview --help'.\n";
-    return exit_usage;
-  } catch (const output::ToolError& error) {
-    report(error.what());
-  } catch (const std::bad_alloc&) {
-    report("out of memory");
-  }
-  return exit_failed;
+  });
 }

@@ -1,0 +1,32 @@
+#include "output/tool_run.h"
+
+#include <iostream>
+#include <new>
+
+#include "output/interruption.h"
+#include "output/tool_error.h"
+
+namespace cassette::output {
+
+void report(std::string_view program, std::string_view message) {
+  std::cerr << program << ": " << message << '\n';
+}
+
+int run_tool(std::string_view program, const std::function<void()>& work) {
+  end_cleanly_on_signals();
+  try {
+    work();
+    return exit_done;
+  } catch (const UsageError& error) {
+    report(program, error.what());
+    std::cerr << "Try '" << program << " --help'.\n";
+    return exit_usage;
+  } catch (const ToolError& error) {
+    report(program, error.what());
+  } catch (const std::bad_alloc&) {
+    report(program, "out of memory");
+  }
+  return exit_failed;
+}
+
+}  // namespace cassette::output
