@@ -10,6 +10,7 @@
 #include "host/clock.h"
 #include "host/display.h"
 #include "host/drives.h"
+#include "host/end_requests.h"
 #include "host/keyboard.h"
 #include "host/printer_ports.h"
 #include "host/speaker.h"
@@ -35,8 +36,13 @@ class NoKeyboard : public Keyboard {
  public:
   std::optional<Key> read_key() override { return std::nullopt; }
   bool take_break() override { return false; }
-  bool end_requested() override { return false; }
   void wait(std::optional<TimePoint>) override {}
+};
+
+// A signal ends the tool through its own handlers, which remove an unfinished drawing.
+class NoEndRequests : public EndRequests {
+ public:
+  bool end_requested() override { return false; }
 };
 
 class NoSpeaker : public Speaker {
@@ -108,8 +114,9 @@ LabelRecord read_label(const std::string& path) {
   NoSpeaker speaker;
   StillClock clock;
   NoPrinters printers;
-  Console console(display, keyboard, speaker, clock);
-  Channels channels(drive, printers, console);
+  NoEndRequests end_requests;
+  Console console(display, keyboard, speaker, clock, end_requests);
+  Channels channels(drive, printers, console, end_requests);
   LabelRecord label;
   try {
     channels.open_for_input(label_channel, "LABEL");
