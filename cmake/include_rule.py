@@ -58,7 +58,7 @@ LAYERS = {
     # The companion tools: the output and the sheets that they share, and the preview's
     # pipeline from the printer model to its command line.
     "tools/output": layer((), "std", "io", "os", "cairo", "png"),
-    "tools/sheets": layer(("tools/output",), "std", "io", "os", "libxml"),
+    "tools/sheets": layer(("tools/output",), "std", "io", "os", "libxml", "cairo"),
     "tools/preview/printer": layer((), "std"),
     "tools/preview/layout": layer(("tools/preview/printer", "tools/sheets", "tools/output"), "std",
                                   "cairo"),

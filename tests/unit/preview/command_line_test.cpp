@@ -17,7 +17,7 @@ CommandLine parse(std::vector<std::string_view> arguments) {
 
 // The defaults that the manual page and the README promise.
 TEST(CommandLine, DefaultsAreTheDocumentedOnes) {
-  const Options options = parse({"lpt1.prn", "-o", "label.pdf"}).options;
+  const PreviewOptions options = parse({"lpt1.prn", "-o", "label.pdf"}).options;
   EXPECT_EQ(options.input, "lpt1.prn");
   EXPECT_EQ(options.output, "label.pdf");
   EXPECT_EQ(options.format, OutputFormat::pdf);
@@ -31,9 +31,9 @@ TEST(CommandLine, DefaultsAreTheDocumentedOnes) {
 }
 
 TEST(CommandLine, EveryOption) {
-  const Options options = parse({"--output=out.PNG", "--pages", "2-3", "-r", "150", "--stock=plain",
-                                 "--label", "94x44.45mm", "-"})
-                              .options;
+  const PreviewOptions options = parse({"--output=out.PNG", "--pages", "2-3", "-r", "150",
+                                        "--stock=plain", "--label", "94x44.45mm", "-"})
+                                     .options;
   EXPECT_EQ(options.input, "");
   EXPECT_EQ(options.format, OutputFormat::png);
   EXPECT_EQ(options.pages, (PageRange{2, 3}));
@@ -44,9 +44,9 @@ TEST(CommandLine, EveryOption) {
 }
 
 TEST(CommandLine, SheetOptions) {
-  const Options options = parse({"-o", "-", "--format", "pdf", "--sheet", "Begalabel M-1000",
-                                 "--first", "11", "--offset=1.5,-2mm", "--outlines"})
-                              .options;
+  const PreviewOptions options = parse({"-o", "-", "--format", "pdf", "--sheet", "Begalabel M-1000",
+                                        "--first", "11", "--offset=1.5,-2mm", "--outlines"})
+                                     .options;
   EXPECT_EQ(options.output, "-");
   EXPECT_EQ(options.format, OutputFormat::pdf);
   EXPECT_EQ(options.sheet, "Begalabel M-1000");

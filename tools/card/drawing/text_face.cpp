@@ -110,24 +110,28 @@ class DotMatrixFace : public TextFace {
   }
 
   void draw(cairo_t* cairo, const CardLine& line, double size) const override {
-    double x = 0;
-    double y = 0;
-    cairo_get_current_point(cairo, &x, &y);
-    const double step = advance(line, size);
+    const preview::Style style = style_of(line);
+    const double step = static_cast<double>(preview::character_width(style)) /
+                        preview::horizontal_units_per_inch;
     std::vector<cairo_glyph_t> glyphs;
     std::vector<cairo_text_cluster_t> clusters;
     std::string text;
+    // Each glyph is its PC code, and stands for that code's Unicode character in the file.
     for (const char code : line.text) {
       const std::string character = pc_to_utf8(std::string_view(&code, 1));
-      glyphs.push_back({static_cast<unsigned char>(code), x, y});
+      glyphs.push_back({static_cast<unsigned char>(code),
+                        step * static_cast<double>(glyphs.size()), preview::glyph_baseline});
       clusters.push_back({static_cast<int>(character.size()), 1});
       text += character;
-      x += step;
     }
+    double x = 0;
+    double y = 0;
+    cairo_get_current_point(cairo, &x, &y);
     cairo_save(cairo);
+    cairo_translate(cairo, x, y);
+    cairo_scale(cairo, font_size(size), font_size(size));
     preview::use_exact_glyph_metrics(cairo);
-    cairo_set_font_face(cairo, preview::dot_matrix_face(style_of(line)));
-    cairo_set_font_size(cairo, font_size(size));
+    preview::use_dot_matrix_face(cairo, style);
     cairo_show_text_glyphs(cairo, text.data(), static_cast<int>(text.size()), glyphs.data(),
                            static_cast<int>(glyphs.size()), clusters.data(),
                            static_cast<int>(clusters.size()), cairo_text_cluster_flags_t{});
@@ -135,7 +139,7 @@ class DotMatrixFace : public TextFace {
   }
 
  private:
-  // A line of the face is 10/72 of its size.
+  // A line of the face is 10/72 of an inch at a size of 1: the points of an inch of it.
   static double font_size(double size) { return size * 72 / 10; }
 
   static preview::Style style_of(const CardLine& line) {

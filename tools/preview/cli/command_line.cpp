@@ -132,7 +132,7 @@ bool takes_a_value(std::string_view option) {
 
 CommandLine parse_command_line(std::span<const std::string_view> arguments) {
   CommandLine command_line;
-  Options& options = command_line.options;
+  PreviewOptions& options = command_line.options;
   ArgumentReader reader(arguments);
   bool options_ended = false;
   std::optional<std::string_view> input;
@@ -295,8 +295,9 @@ it, or as -, the stream is read from standard input, which may be a pipe.
       --first N       start on label N of the first sheet (default 1)
       --offset X,Y    shift everything by a measured amount, in inches, or in
                         millimetres with mm after it
-      --outlines      add thin cut guides along the labels' edges
-      --calibrate     draw one sheet with every label's outline and rulers, to
+      --outlines      add thin guides along the labels' edges and the
+                        template's markup, such as a cassette's window
+      --calibrate     draw one sheet with every label's guides and rulers, to
                         measure the offset with; reads no input
       --list-sheets [WORD]
                       list the templates whose brand, part or description

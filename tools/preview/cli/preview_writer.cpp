@@ -5,16 +5,23 @@
 #include "output/page_writers.h"
 #include "output/tool_error.h"
 #include "preview/cli/stream_input.h"
+#include "preview/layout/calibration_sheet.h"
 #include "preview/layout/page_composer.h"
 #include "preview/printer/interpreter.h"
 
 namespace cassette::preview {
 namespace {
 
-std::unique_ptr<output::PageWriter> writer_for(const PreviewRequest& request,
-                                               output::ByteSink& sink,
+// The options and the template they name, if any.
+struct Request {
+  const PreviewOptions& options;
+  const sheets::LabelTemplate* sheet;
+};
+
+std::unique_ptr<output::PageWriter> writer_for(const Request& request, output::ByteSink& sink,
                                                const output::StripSize& size) {
-  return output::format_writer(request.format, sink, program_name, size, request.dots_per_inch);
+  return output::format_writer(request.options.format, sink, program_name, size,
+                               request.options.dots_per_inch);
 }
 
 struct PassResult {
@@ -23,20 +30,15 @@ struct PassResult {
   std::size_t overfull_page = 0;
 };
 
-bool drawn(const PageRange& range, std::size_t number) {
-  return number >= range.first && (!range.last || number <= *range.last);
-}
-
 // Reads the whole stream once, its forms going to writer as pages.
-PassResult draw_pass(const PreviewRequest& request, StreamInput& input,
-                     output::PageWriter& writer) {
+PassResult draw_pass(const Request& request, StreamInput& input, output::PageWriter& writer) {
   const auto composer = request.sheet != nullptr
-                            ? label_sheet_composer(*request.sheet, request.printing, writer)
-                            : stock_composer(request.stock, writer);
+                            ? label_sheet_composer(*request.sheet, request.options.printing, writer)
+                            : stock_composer(request.options.stock, writer);
   PassResult result;
   StreamInterpreter interpreter([&](Page&& page) {
     ++result.forms;
-    composer->add_form(std::move(page), drawn(request.pages, result.forms));
+    composer->add_form(std::move(page), request.options.pages.holds(result.forms));
   });
   input.read([&](std::span<const std::uint8_t> bytes) {
     interpreter.feed(bytes);
@@ -50,7 +52,7 @@ PassResult draw_pass(const PreviewRequest& request, StreamInput& input,
 }
 
 // Throws when nothing of the range is printed; notes what is left out.
-void check_pages(const PreviewRequest& request, const StreamInput& input, const PassResult& result,
+void check_pages(const Request& request, const StreamInput& input, const PassResult& result,
                  const std::function<void(const std::string&)>& note) {
   if (result.overfull_page != 0) {
     throw output::ToolError(
@@ -62,7 +64,7 @@ void check_pages(const PreviewRequest& request, const StreamInput& input, const 
     throw output::ToolError("nothing is printed by " + input.source() +
                             ": there is no page to draw");
   }
-  const PageSelection pages = select_pages(request.pages, result.forms);
+  const PageSelection pages = select_pages(request.options.pages, result.forms);
   if (result.cut_short) {
     note("warning: " + input.source() + " feeds more than " + std::to_string(max_pages) +
          " forms; only those are drawn");
@@ -73,29 +75,35 @@ void check_pages(const PreviewRequest& request, const StreamInput& input, const 
   }
 }
 
-void write_calibration(const PreviewRequest& request) {
+void write_calibration(const Request& request) {
   const sheets::LabelTemplate& sheet = *request.sheet;
-  output::DrawingFile output(request.output);
+  output::DrawingFile output(request.options.output);
   const auto writer = writer_for(request, output.sink(), {sheet.page_width, sheet.page_height});
-  writer->add_page({sheet.page_width, sheet.page_height,
-                    [&](cairo_t* cairo) { draw_calibration_sheet(cairo, sheet, request.printing); },
-                    0});
+  // About a number and a guide for each label, and a tick every 1/8 inch and every millimetre.
+  const std::size_t weight =
+      2 * sheet.labels.size() +
+      static_cast<std::size_t>(sheet.page_width * 8 + sheet.page_height * 25.4);
+  writer->add_page(
+      {sheet.page_width, sheet.page_height,
+       [&](cairo_t* cairo) { draw_calibration_sheet(cairo, sheet, request.options.printing); },
+       weight});
   writer->finish();
   output.commit();
 }
 
 }  // namespace
 
-void write_preview(const PreviewRequest& request,
+void write_preview(const PreviewOptions& options, const sheets::LabelTemplate* sheet,
                    const std::function<void(const std::string&)>& note) {
-  if (request.calibrate) {
+  const Request request{options, sheet};
+  if (request.options.calibrate) {
     write_calibration(request);
     return;
   }
   // A PDF is written as the stream comes; a strip's size heads its file, so the stream is
   // read once to measure it and again to draw it.
-  const bool strip = request.format != OutputFormat::pdf;
-  StreamInput input(request.input, strip);
+  const bool strip = request.options.format != OutputFormat::pdf;
+  StreamInput input(request.options.input, strip);
   output::StripSize size;
   if (strip) {
     output::StripMeasure measure;
@@ -103,7 +111,7 @@ void write_preview(const PreviewRequest& request,
     size = measure.size();
     input.rewind();
   }
-  output::DrawingFile output(request.output);
+  output::DrawingFile output(request.options.output);
   const auto writer = writer_for(request, output.sink(), size);
   const PassResult result = draw_pass(request, input, *writer);
   check_pages(request, input, result, note);
