@@ -290,6 +290,7 @@ TEST_F(CardToolTest, TwoCardsGoOnASheetOfLetterAndOfA4AndThePdfAsksNotToBeScaled
     EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +2\n"))) << info;
     EXPECT_TRUE(std::regex_search(info, std::regex(std::string("Page size: +") + size))) << info;
     EXPECT_EQ(pdf_marks("card.pdf").down.size(), 4u) << paper;  // two cards on the first sheet
+    EXPECT_NE(contents(file("card.pdf")).find("/PrintScaling /None"), std::string::npos);
   }
 }
 
