@@ -106,13 +106,12 @@ class PangoFace : public TextFace {
 class DotMatrixFace : public TextFace {
  public:
   TextExtent measure(const CardLine& line, double size) const override {
-    return {advance(line, size) * static_cast<double>(line.text.size()), size};
+    return {font_size(size) * advance(style_of(line)) * static_cast<double>(line.text.size()),
+            size};
   }
 
   void draw(cairo_t* cairo, const CardLine& line, double size) const override {
     const preview::Style style = style_of(line);
-    const double step = static_cast<double>(preview::character_width(style)) /
-                        preview::horizontal_units_per_inch;
     std::vector<cairo_glyph_t> glyphs;
     std::vector<cairo_text_cluster_t> clusters;
     std::string text;
@@ -120,7 +119,8 @@ class DotMatrixFace : public TextFace {
     for (const char code : line.text) {
       const std::string character = pc_to_utf8(std::string_view(&code, 1));
       glyphs.push_back({static_cast<unsigned char>(code),
-                        step * static_cast<double>(glyphs.size()), preview::glyph_baseline});
+                        advance(style) * static_cast<double>(glyphs.size()),
+                        preview::glyph_baseline});
       clusters.push_back({static_cast<int>(character.size()), 1});
       text += character;
     }
@@ -148,8 +148,9 @@ class DotMatrixFace : public TextFace {
     return style;
   }
 
-  static double advance(const CardLine& line, double size) {
-    return font_size(size) * preview::character_width(style_of(line)) /
+  // In inches of the face.
+  static double advance(const preview::Style& style) {
+    return static_cast<double>(preview::character_width(style)) /
            preview::horizontal_units_per_inch;
   }
 };
