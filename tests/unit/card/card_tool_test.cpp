@@ -30,6 +30,10 @@ using preview::testing::contents;
 
 constexpr double tolerance = 0.01;  // inches
 constexpr int raster_dpi = 200;
+// What fontconfig keeps is no leak of the tool's, for a build that looks for leaks.
+constexpr const char* leak_rules =
+    "LSAN_OPTIONS=\"${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0:"
+    "suppressions=" CARD_LEAK_RULES "\"";
 
 // A label file as the label entry writes it for these answers.
 std::string label_bytes(const std::string& name, const std::vector<std::string>& titles,
@@ -204,10 +208,10 @@ class CardToolTest : public ::testing::Test {
   // The tool's exit status, run in the test's directory with a home of its own; -1 if a
   // signal ended it. The time limit only guards against a hang.
   int run_card(const std::string& arguments) {
-    const std::string command = "cd '" + directory_.string() + "' && HOME='" +
-                                (directory_ / "home").string() +
-                                "' XDG_CONFIG_HOME= timeout -s KILL 60 '" CARD_TOOL "' " +
-                                arguments + " >stdout.txt 2>stderr.txt";
+    const std::string command =
+        "cd '" + directory_.string() + "' && HOME='" + (directory_ / "home").string() +
+        "' XDG_CONFIG_HOME= " + std::string(leak_rules) + " timeout -s KILL 60 '" CARD_TOOL "' " +
+        arguments + " >stdout.txt 2>stderr.txt";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) && WEXITSTATUS(status) < 128 ? WEXITSTATUS(status) : -1;
   }
