@@ -1,6 +1,7 @@
 // Runs the built cassette-label-card as a user would and measures the cards it draws: on the
 // raster of a PNG and of the PDF, and in the PDF's words as poppler finds them.
 #include <cairo.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -389,7 +390,7 @@ TEST_F(CardToolTest, APanelThatCannotFitIsNamedAndNothingIsWritten) {
 
 TEST_F(CardToolTest, BadInputGetsOneLineAndNoFile) {
   write("short.lbl", cassette::testing::label_file({"MIXTAPE", "1. Alpha"}));
-  write("layouts", "broken 4 front=2\n");
+  ASSERT_EQ(mkfifo(file("pipe.lbl").c_str(), 0600), 0);
   const struct {
     const char* arguments;
     int status;
@@ -398,6 +399,7 @@ TEST_F(CardToolTest, BadInputGetsOneLineAndNoFile) {
       {"short.lbl -o card.pdf", 1, "'short.lbl' is not a whole label file: Input past end"},
       {"missing.lbl -o card.pdf", 1, "cannot read 'missing.lbl': No such file or directory"},
       {"home -o card.pdf", 1, "cannot read 'home': it is not a file"},
+      {"pipe.lbl -o card.pdf", 1, "cannot read 'pipe.lbl': it is not a file"},
       {"mixtape.lbl --font 'No Such Font Family' -o card.pdf", 1, "is not installed"},
       {"mixtape.lbl --layout nothing -o card.pdf", 1, "no card layout is called 'nothing'"},
       {"mixtape.lbl --titles inside -o card.pdf", 2, "has no inside panel"},

@@ -70,8 +70,9 @@ class NoPrinters : public PrinterPorts {
 // it, for reading only.
 class OneFileDrive : public Drives {
  public:
+  // Without waiting: a pipe opened for reading would wait for a writer, and is no file.
   explicit OneFileDrive(const std::string& path)
-      : descriptor_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+      : descriptor_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
     struct stat status {};
     if (descriptor_ < 0 || ::fstat(descriptor_, &status) != 0) {
       throw output::ToolError("cannot read '" + path + "': " + std::strerror(errno));
