@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -437,16 +438,38 @@ TEST_F(CardToolTest, TheUsersLayoutsAddToTheShippedOnes) {
       << errors();
 }
 
+std::string without_blanks(std::string text) {
+  std::erase_if(text, [](unsigned char c) { return std::isspace(c); });
+  return text;
+}
+
+// Real text in either font, the PC characters of the file as their Unicode characters: 82 is
+// e with an acute accent, E1 the sharp s, 9C the pound sign.
 TEST_F(CardToolTest, RealTextInThePdfAndTheSvg) {
-  ASSERT_EQ(run_card("mixtape.lbl -o card.pdf"), 0) << errors();
-  const std::string text = command_output("pdftotext '" + file("card.pdf").string() + "' -");
-  for (const char* word : {"MIXTAPE", "SIDE A", "1. Alpha", "2. Beta", "LIVE"}) {
-    EXPECT_NE(text.find(word), std::string::npos) << word << " in " << text;
-  }
-  ASSERT_EQ(run_card("mixtape.lbl -o card.svg"), 0) << errors();
-  const std::string svg = contents(file("card.svg"));
-  for (const char* word : {">MIXTAPE<", ">SIDE A<", ">1. Alpha<"}) {
-    EXPECT_NE(svg.find(word), std::string::npos) << word;
+  write("cafe.lbl", label_bytes("CAF\x90 MIXTAPE",
+                                {"Caf\x82",
+                                 "Stra\xE1"
+                                 "e",
+                                 "\x9C"
+                                 "5 Song"},
+                                "LIVE", "A"));
+  const std::vector<std::string> words = {"CAFÉ MIXTAPE", "SIDE A",     "1. Café",
+                                          "2. Straße",    "3. £5 Song", "LIVE"};
+  for (const char* font : {"'DejaVu Sans'", "dot-matrix"}) {
+    ASSERT_EQ(run_card(std::string("cafe.lbl --font ") + font + " -o card.pdf"), 0) << errors();
+    // In the order drawn, and the characters alone: pdftotext gives each character turned
+    // along the spine a line of its own.
+    const std::string text =
+        without_blanks(command_output("pdftotext -raw '" + file("card.pdf").string() + "' -"));
+    for (const std::string& word : words) {
+      EXPECT_NE(text.find(without_blanks(word)), std::string::npos)
+          << font << ": " << word << " in " << text;
+    }
+    ASSERT_EQ(run_card(std::string("cafe.lbl --font ") + font + " -o card.svg"), 0) << errors();
+    const std::string svg = contents(file("card.svg"));
+    for (const std::string& word : {words[0], words[1], words[2], words[4]}) {
+      EXPECT_NE(svg.find(">" + word + "<"), std::string::npos) << font << ": " << word;
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include "output/page_writers.h"
 #include "output/text_layer.h"
 #include "output/tool_error.h"
+#include "platform/codec/pc_charset.h"
 
 namespace cassette::card {
 namespace {
@@ -72,7 +73,7 @@ void draw_panel_text(cairo_t* cairo, const FittedPanel& panel, const TextFace& f
     if (!panel.turned && !placed.line.text.empty()) {
       output::note_text(cairo, placed.x, placed.y,
                         placed.width / static_cast<double>(placed.line.text.size()), placed.size,
-                        placed.line.text);
+                        pc_to_utf8(placed.line.text));
     }
   }
   cairo_restore(cairo);
