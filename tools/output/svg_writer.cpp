@@ -170,11 +170,14 @@ class SvgTextLayer : public TextLayer {
   void add(const PlacedText& text) override {
     std::string characters;
     const std::size_t count = append_escaped(characters, text.text);
-    elements_ += "<text x=\"" + number(text.x) + "\" y=\"" +
-                 number(text.top + cap_height * text.height) + "\" font-size=\"" +
-                 number(text.height) + "\" textLength=\"" +
-                 number(text.advance * static_cast<double>(count)) +
-                 "\" lengthAdjust=\"spacingAndGlyphs\">" + characters + "</text>";
+    elements_ +=
+        "<text x=\"" + number(text.x) + "\" y=\"" + number(text.top + cap_height * text.height) +
+        "\" font-size=\"" + number(text.height) + "\" textLength=\"" +
+        number(text.advance * static_cast<double>(count)) + "\" lengthAdjust=\"spacingAndGlyphs\"" +
+        (text.angle == 0 ? std::string()
+                         : " transform=\"rotate(" + number(text.angle) + " " + number(text.x) +
+                               " " + number(text.top) + ")\"") +
+        ">" + characters + "</text>";
   }
 
   // The group of the piece's text elements, none if it has none; the layer is then empty.

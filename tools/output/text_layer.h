@@ -16,6 +16,7 @@ struct PlacedText {
   double advance = 0;     // of each character
   double height = 0;      // of the line
   std::string_view text;  // printable ASCII, or UTF-8 for the characters beyond it
+  double angle = 0;       // degrees clockwise that the line is turned by, about (x, top)
 };
 
 class TextLayer {

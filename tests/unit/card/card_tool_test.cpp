@@ -467,9 +467,18 @@ TEST_F(CardToolTest, RealTextInThePdfAndTheSvg) {
     }
     ASSERT_EQ(run_card(std::string("cafe.lbl --font ") + font + " -o card.svg"), 0) << errors();
     const std::string svg = contents(file("card.svg"));
-    for (const std::string& word : {words[0], words[1], words[2], words[4]}) {
+    for (const std::string& word : {words[1], words[2], words[4]}) {
       EXPECT_NE(svg.find(">" + word + "<"), std::string::npos) << font << ": " << word;
     }
+    // The name on the front, and turned along the spine.
+    const std::regex name(R"re(<text [^>]*?(transform="rotate\(90 [^>]*)?>CAFÉ MIXTAPE</text>)re");
+    std::vector<bool> turned;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), name); it != std::sregex_iterator();
+         ++it) {
+      turned.push_back((*it)[1].matched);
+    }
+    std::sort(turned.begin(), turned.end());
+    EXPECT_EQ(turned, (std::vector<bool>{false, true})) << font;
   }
 }
 

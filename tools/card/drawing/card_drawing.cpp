@@ -70,7 +70,7 @@ void draw_panel_text(cairo_t* cairo, const FittedPanel& panel, const TextFace& f
   for (const PlacedLine& placed : panel.fit.lines) {
     cairo_move_to(cairo, placed.x, placed.y);
     face.draw(cairo, placed.line, placed.size);
-    if (!panel.turned && !placed.line.text.empty()) {
+    if (!placed.line.text.empty()) {
       output::note_text(cairo, placed.x, placed.y,
                         placed.width / static_cast<double>(placed.line.text.size()), placed.size,
                         pc_to_utf8(placed.line.text));
