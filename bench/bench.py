@@ -1,8 +1,9 @@
 """Measures the built program against its budgets and prints one table:
 what, measured, budget, within.
 
-Usage: bench.py BUILD-DIR (cassette-label, cassette-label-preview, cassette-label-card,
-bare-ncurses, exec-stamp and peak-rss in BUILD-DIR/bin). Exits with status 1 when a budget is missed.
+Usage: bench.py BUILD-DIR (cassette-label, cassette-label-preview, cassette-label-make,
+cassette-label-card, bare-ncurses, exec-stamp and peak-rss in BUILD-DIR/bin). Exits with
+status 1 when a budget is missed.
 """
 
 import dataclasses
@@ -18,6 +19,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "..", "tests", "support")]
 from end_requests import end_request_rows  # noqa: E402
+from make_labels import make_rows  # noqa: E402
 from label_dialogue import MENU, answer, label_file, to_menu  # noqa: E402
 from tmux_harness import TmuxSession  # noqa: E402
 
@@ -356,10 +358,10 @@ def card_rows(card, peak_rss):
 
 def main():
     binaries = os.path.join(os.path.abspath(sys.argv[1]), "bin")
-    program, preview, card, bare, exec_stamp, peak_rss = (
+    program, preview, make, card, bare, exec_stamp, peak_rss = (
         os.path.join(binaries, name)
-        for name in ("cassette-label", "cassette-label-preview", "cassette-label-card",
-                     "bare-ncurses", "exec-stamp", "peak-rss"))
+        for name in ("cassette-label", "cassette-label-preview", "cassette-label-make",
+                     "cassette-label-card", "bare-ncurses", "exec-stamp", "peak-rss"))
     rows = waiting_rows(program, bare)
     rows.append(frame_row(program, bare, exec_stamp))
     one, copies_rows = printing_rows(program)
@@ -367,6 +369,7 @@ def main():
     rows.extend(preview_rows(preview, peak_rss, one))
     rows.extend(card_rows(card, peak_rss))
     rows.extend(end_request_rows(program, Row))
+    rows.extend(make_rows(make, Row))
 
     table = [("what", "measured", "budget", "within")]
     table += [(r.what, r.measured, r.budget, "yes" if r.within else "NO") for r in rows]

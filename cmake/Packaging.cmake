@@ -4,9 +4,9 @@
 
 include(GNUInstallDirs)
 
-# The programs, and a manual page for each; each tool only once its target exists.
+# The programs, and a manual page for each; each companion tool only once its target exists.
 set(cassette_programs cassette-label)
-foreach(tool cassette-label-preview cassette-label-card)
+foreach(tool cassette-label-preview cassette-label-make cassette-label-card)
   if(TARGET ${tool})
     list(APPEND cassette_programs ${tool})
   endif()
@@ -79,9 +79,13 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "on a parallel or USB port, a CUPS queue or a capture file."
   "cassette-label-preview turns a printer capture into a PDF, PNG or SVG"
   "picture of the printed labels, or lays them out on sheets of labels from"
-  "the gLabels template database for any printer. cassette-label-card draws"
-  "the J-card for the cassette's case from the same label files, as a PDF,"
-  "PNG or SVG with fold lines and cut marks, at true size on Letter or A4.")
+  "the gLabels template database for any printer."
+  "cassette-label-make writes the label files from a playlist (M3U, CUE"
+  "sheet), a folder of tagged audio files or a list of titles, splitting the"
+  "tracks into sides A and B by the length of the tape, and can print them."
+  "cassette-label-card draws the J-card for the cassette's"
+  "case from the same label files, as a PDF, PNG or SVG with fold lines and"
+  "cut marks, at true size on Letter or A4.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

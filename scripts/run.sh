@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds every target (the program, the preview tool, the manual pages and the
+# Builds every target (the program, the companion tools, the manual pages and the
 # tests) in build/ and starts the program in this terminal, in the directory
 # this script was called from: label files and lpt1.prn go there. Arguments
 # are passed on to the program (--help, --version).

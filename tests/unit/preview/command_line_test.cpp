@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +16,35 @@ namespace {
 
 CommandLine parse(std::vector<std::string_view> arguments) {
   return parse_command_line(arguments);
+}
+
+// The manual lists the options of the table that the parser and the help take, in its order:
+// the long name of each entry of its OPTIONS section.
+TEST(CommandLine, TheManualListsEveryOptionOfTheTable) {
+  std::ifstream manual(PREVIEW_MANUAL);
+  ASSERT_TRUE(manual);
+  std::vector<std::string> listed;
+  bool in_options = false;
+  bool entry = false;
+  const std::regex long_name(R"(\\-\\-([a-z\\-]+))");
+  for (std::string line; std::getline(manual, line);) {
+    if (line.starts_with(".SH")) {
+      in_options = line == ".SH OPTIONS";
+    } else if (in_options && line == ".TP") {
+      entry = true;
+    } else if (entry) {
+      entry = false;
+      std::smatch match;
+      if (std::regex_search(line, match, long_name)) {
+        listed.push_back("--" + std::regex_replace(match[1].str(), std::regex(R"(\\-)"), "-"));
+      }
+    }
+  }
+  const std::vector<std::string_view> names = option_names();
+  EXPECT_EQ(listed, std::vector<std::string>(names.begin(), names.end()));
+  for (const std::string_view name : names) {
+    EXPECT_NE(help_text().find(name), std::string_view::npos) << name;
+  }
 }
 
 // The defaults that the manual page and the README promise.

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "output/tool_run.h"
 #include "preview/cli/page_range.h"
@@ -25,6 +26,9 @@ using output::UsageError;
 
 // The arguments after the program name. Throws UsageError.
 CommandLine parse_command_line(std::span<const std::string_view> arguments);
+
+// The long names of the options, in the order the help lists them.
+std::vector<std::string_view> option_names();
 
 std::string_view help_text();
 std::string_view version_text();
