@@ -155,7 +155,7 @@ std::vector<Word> pdf_words(const fs::path& pdf) {
 }
 
 // The lines of text between two x positions (points), column by column, each top to bottom:
-// words on one row are one line unless a column's gap parts them.
+// words on one row are one line unless a gap wider than a space parts them.
 std::vector<std::string> panel_lines(const std::vector<Word>& words, double left, double right) {
   struct Line {
     int column;
@@ -173,7 +173,7 @@ std::vector<std::string> panel_lines(const std::vector<Word>& words, double left
   const double middle = (left + right) / 2;
   for (const Word& word : inside) {
     if (!lines.empty() && std::abs(lines.back().top - word.top) <= 0.5 &&
-        word.left - lines.back().right < 6) {
+        word.left - lines.back().right < (word.bottom - word.top) / 2) {
       lines.back().text += " " + word.text;
       lines.back().right = word.right;
     } else {
@@ -565,6 +565,42 @@ TEST_F(CardToolTest, TheDotMatrixFontStrikesThePreviewsDots) {
     }
   }
   EXPECT_GT(blanks, 50);
+}
+
+// From a playlist to the card: the label maker splits twelve tracks of seven minutes over the
+// sides of a C90, six and six, and the card shows both sides' titles as the labels hold them.
+TEST_F(CardToolTest, TheLabelsOfTheLabelMakerMakeTheirCard) {
+  std::string list;
+  std::vector<std::string> side_a;
+  std::vector<std::string> side_b;
+  for (int i = 1; i <= 12; ++i) {
+    const std::string title = "Track " + std::to_string(i);
+    list += "7:00\t" + title + "\n";
+    (i <= 6 ? side_a : side_b).push_back(title);
+  }
+  write("road.txt", list);
+  ASSERT_EQ(std::system(("cd '" + directory_.string() +
+                         "' && '" MAKE_TOOL "' --tape C90 --name 'ROAD TRIP' road.txt 2>make.txt")
+                            .c_str()),
+            0)
+      << contents(file("make.txt"));
+  ASSERT_EQ(run_card("ROADTRIA.lbl ROADTRIB.lbl -o card.pdf"), 0) << errors();
+
+  const CardMarks marks = pdf_marks("card.pdf");
+  ASSERT_EQ(marks.across.size(), 4u);
+  std::vector<std::string> expected{"ROAD TRIP", "SIDE A"};
+  for (const std::string& title : numbered_titles(side_a)) {
+    expected.push_back(title);
+  }
+  expected.push_back("SIDE B");
+  for (const std::string& title : numbered_titles(side_b)) {
+    expected.push_back(title);
+  }
+  const std::vector<Word> words = pdf_words(file("card.pdf"));
+  EXPECT_EQ(panel_lines(words, marks.across[2] * 72, marks.across[3] * 72), expected);
+  // Along the spine, each word is a line of its own for poppler.
+  EXPECT_EQ(panel_lines(words, marks.across[1] * 72, marks.across[2] * 72),
+            (std::vector<std::string>{"ROAD", "TRIP"}));
 }
 
 TEST_F(CardToolTest, AnInterruptedRunLeavesNoFile) {
