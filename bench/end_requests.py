@@ -1,7 +1,8 @@
 """The time from an end request to the process's exit, in every state the
 program can be in: waiting at the menu, printing a long job, stalled on a
-printer that takes nothing, reading a huge label file, and with keys queued
-behind a full line. An end request is SIGTERM, SIGHUP, or the terminal going
+printer that takes nothing, awaiting a spooler that does not end (one that
+takes SIGTERM, and one that does not), reading a huge label file, and with
+keys queued behind a full line. An end request is SIGTERM, SIGHUP, or the terminal going
 away (the tmux server killed).
 """
 
@@ -38,6 +39,14 @@ def _printer_stall(tmux):
     time.sleep(1)
 
 
+def _spooler_running(tmux):
+    # The job's input is closed and the command does not end: it is ended.
+    to_menu(tmux)
+    print_label(tmux, "BENCH", 1)
+    tmux.wait_for("PRINTING---PLEASE WAIT")
+    time.sleep(1)
+
+
 def _huge_file(tmux):
     subprocess.run(["truncate", "-s", "100G", os.path.join(tmux.workdir, "HUGE.lbl")], check=True)
     to_menu(tmux)
@@ -63,6 +72,10 @@ def _keys_queued(tmux):
 STATES = [("waiting at the menu", to_menu, {}),
           ("printing 10^7 copies", _long_print, {}),
           ("printer stall", _printer_stall, {"CASSETTE_LABEL_LPT1": "|sleep 600"}),
+          ("spooler not ending", _spooler_running,
+           {"CASSETTE_LABEL_LPT1": "|cat > /dev/null; exec sleep 600"}),
+          ("spooler deaf to SIGTERM", _spooler_running,
+           {"CASSETTE_LABEL_LPT1": "|trap '' TERM; cat > /dev/null; while :; do sleep 1; done"}),
           ("reading a 100 GiB file", _huge_file, {}),
           ("keys queued behind a full line", _keys_queued, {})]
 
