@@ -318,10 +318,15 @@ TEST_F(CardToolTest, TheSpineCarriesTheNameAlongIt) {
   EXPECT_EQ(names, 1);
 }
 
-std::vector<std::string> numbered_titles(const std::vector<std::string>& titles) {
-  std::vector<std::string> lines;
-  for (std::size_t i = 0; i < titles.size(); ++i) {
-    lines.push_back(std::to_string(i + 1) + ". " + titles[i]);
+// The front's lines for a name and the titles of sides A and B.
+std::vector<std::string> front_lines(const std::string& name, const std::vector<std::string>& a,
+                                     const std::vector<std::string>& b) {
+  std::vector<std::string> lines{name};
+  for (const auto& [heading, titles] : {std::pair{"SIDE A", &a}, std::pair{"SIDE B", &b}}) {
+    lines.push_back(heading);
+    for (std::size_t i = 0; i < titles->size(); ++i) {
+      lines.push_back(std::to_string(i + 1) + ". " + (*titles)[i]);
+    }
   }
   return lines;
 }
@@ -350,18 +355,10 @@ TEST_F(CardToolTest, EveryTitleOnceInOrderAndNoWordAcrossAFold) {
     ASSERT_EQ(run_card("a.lbl b.lbl -o card.pdf"), 0) << errors();
     const CardMarks marks = pdf_marks("card.pdf");
     ASSERT_EQ(marks.across.size(), 4u);
-    std::vector<std::string> expected{"SIDE A"};
-    for (const std::string& title : numbered_titles(a)) {
-      expected.push_back(title);
-    }
-    expected.push_back("SIDE B");
-    for (const std::string& title : numbered_titles(b)) {
-      expected.push_back(title);
-    }
     const std::vector<Word> words = pdf_words(file("card.pdf"));
-    std::vector<std::string> front = panel_lines(words, marks.across[2] * 72, marks.across[3] * 72);
-    front.erase(std::remove(front.begin(), front.end(), "MIXTAPE"), front.end());
-    EXPECT_EQ(front, expected) << a.front();
+    EXPECT_EQ(panel_lines(words, marks.across[2] * 72, marks.across[3] * 72),
+              front_lines("MIXTAPE", a, b))
+        << a.front();
     for (const Word& word : words) {
       for (const double edge : marks.across) {
         EXPECT_FALSE(word.left < edge * 72 && word.right > edge * 72) << word.text;
@@ -588,16 +585,9 @@ TEST_F(CardToolTest, TheLabelsOfTheLabelMakerMakeTheirCard) {
 
   const CardMarks marks = pdf_marks("card.pdf");
   ASSERT_EQ(marks.across.size(), 4u);
-  std::vector<std::string> expected{"ROAD TRIP", "SIDE A"};
-  for (const std::string& title : numbered_titles(side_a)) {
-    expected.push_back(title);
-  }
-  expected.push_back("SIDE B");
-  for (const std::string& title : numbered_titles(side_b)) {
-    expected.push_back(title);
-  }
   const std::vector<Word> words = pdf_words(file("card.pdf"));
-  EXPECT_EQ(panel_lines(words, marks.across[2] * 72, marks.across[3] * 72), expected);
+  EXPECT_EQ(panel_lines(words, marks.across[2] * 72, marks.across[3] * 72),
+            front_lines("ROAD TRIP", side_a, side_b));
   // Along the spine, each word is a line of its own for poppler.
   EXPECT_EQ(panel_lines(words, marks.across[1] * 72, marks.across[2] * 72),
             (std::vector<std::string>{"ROAD", "TRIP"}));
