@@ -76,10 +76,13 @@ class Raster {
   }
   int width() const { return width_; }
   int height() const { return height_; }
-  bool ink(int x, int y) const {
-    return x >= 0 && y >= 0 && x < width_ && y < height_ &&
-           grey_[static_cast<std::size_t>(y) * width_ + x] < 100;
+  // Paper outside the picture.
+  int grey(int x, int y) const {
+    return x >= 0 && y >= 0 && x < width_ && y < height_
+               ? grey_[static_cast<std::size_t>(y) * width_ + x]
+               : 255;
   }
+  bool ink(int x, int y) const { return grey(x, y) < 100; }
 
  private:
   int width_ = 0;
@@ -284,6 +287,31 @@ TEST_F(CardToolTest, FoldsAndCutsLieWhereEveryLayoutPutsThem) {
         << errors();
     expect_card_shape(pdf_marks(name + ".pdf"), layout, name + ".pdf");
   }
+}
+
+// The background runs 1/8 inch past every cut and stops there, short of the marks.
+TEST_F(CardToolTest, TheBleedRunsAnEighthPastTheCuts) {
+  ASSERT_EQ(run_card("mixtape.lbl --bleed '#808080' -r 200 -o card.png"), 0) << errors();
+  const Raster raster(file("card.png"));
+  const CardMarks marks = card_marks(raster, raster_dpi);
+  ASSERT_EQ(marks.across.size(), 4u);
+  ASSERT_GE(marks.down.size(), 2u);
+  const double middle_y = (marks.down[0] + marks.down[1]) / 2;
+  const double middle_x = (marks.across[0] + marks.across[1]) / 2;
+  const auto grey_at = [&](double x, double y) {
+    return raster.grey(static_cast<int>(x * raster_dpi), static_cast<int>(y * raster_dpi));
+  };
+  for (const double past : {1.0 / 32, 3.0 / 32}) {
+    EXPECT_NEAR(grey_at(marks.across.front() - past, middle_y), 128, 2) << past;
+    EXPECT_NEAR(grey_at(marks.across.back() + past, middle_y), 128, 2) << past;
+    EXPECT_NEAR(grey_at(middle_x, marks.down[0] - past), 128, 2) << past;
+    EXPECT_NEAR(grey_at(middle_x, marks.down[1] + past), 128, 2) << past;
+  }
+  const double beyond = 5.0 / 32;
+  EXPECT_EQ(grey_at(marks.across.front() - beyond, middle_y), 255);
+  EXPECT_EQ(grey_at(marks.across.back() + beyond, middle_y), 255);
+  EXPECT_EQ(grey_at(middle_x, marks.down[0] - beyond), 255);
+  EXPECT_EQ(grey_at(middle_x, marks.down[1] + beyond), 255);
 }
 
 TEST_F(CardToolTest, TwoCardsGoOnASheetOfLetterAndOfA4AndThePdfAsksNotToBeScaled) {
