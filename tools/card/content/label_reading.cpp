@@ -8,12 +8,11 @@
 #include <cstring>
 
 #include "host/clock.h"
-#include "host/display.h"
 #include "host/drives.h"
 #include "host/end_requests.h"
 #include "host/keyboard.h"
+#include "host/no_terminal.h"
 #include "host/printer_ports.h"
-#include "host/speaker.h"
 #include "labelfile/label_file.h"
 #include "output/tool_error.h"
 #include "services/channels/channels.h"
@@ -25,13 +24,7 @@ namespace {
 
 constexpr int label_channel = 2;
 
-// The console and printers the channels are made with; reading a file asks nothing of them.
-class NoDisplay : public Display {
- public:
-  int width() const override { return max_screen_width; }
-  void show(const Screen&) override {}
-};
-
+// The keyboard and printers the channels are made with; reading a file asks nothing of them.
 class NoKeyboard : public Keyboard {
  public:
   std::optional<Key> read_key() override { return std::nullopt; }
@@ -43,12 +36,6 @@ class NoKeyboard : public Keyboard {
 class NoEndRequests : public EndRequests {
  public:
   bool end_requested() override { return false; }
-};
-
-class NoSpeaker : public Speaker {
- public:
-  void start_tone(int, Duration) override {}
-  void silence() override {}
 };
 
 class StillClock : public Clock {
@@ -110,9 +97,9 @@ class OneFileDrive : public Drives {
 
 LabelRecord read_label(const std::string& path) {
   OneFileDrive drive(path);
-  NoDisplay display;
+  BlankDisplay display;
   NoKeyboard keyboard;
-  NoSpeaker speaker;
+  SilentSpeaker speaker;
   StillClock clock;
   NoPrinters printers;
   NoEndRequests end_requests;
