@@ -7,7 +7,8 @@ packages=(cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-
   tmux python3 file dpkg-dev groff-base mandoc man-db valgrind lintian
   cups cups-client cups-filters netcat-openbsd
   glabels-data libxml2-dev libpng-dev poppler-utils enscript ghostscript
-  libtag1-dev libcue-dev sox flac vorbis-tools opus-tools lame)
+  libtag1-dev libcue-dev sox flac vorbis-tools opus-tools lame
+  libpango1.0-dev fonts-dejavu-core)
 
 missing=()
 for p in "${packages[@]}"; do
