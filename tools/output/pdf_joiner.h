@@ -1,7 +1,7 @@
 // Joins PDF documents, each a run of pages as cairo writes it, into one PDF written as they
 // come. A cairo PDF surface keeps a little of every page and object until it is finished, so a
 // long drawing is made of many short documents; the joiner keeps only what one of them holds.
-// Everything the preview assumes of what cairo writes is here: the surface is made here, pinned
+// Everything the writers assume of the PDF cairo writes is here: the surface is made here, pinned
 // to the PDF version whose form the joiner reads.
 #pragma once
 

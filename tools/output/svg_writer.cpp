@@ -1,5 +1,3 @@
-#include <cairo-svg.h>
-
 #include <cstdio>
 #include <functional>
 #include <iterator>
@@ -9,16 +7,12 @@
 
 #include "output/cairo_handles.h"
 #include "output/page_writers.h"
+#include "output/svg_piece.h"
 #include "output/text_layer.h"
 #include "output/tool_error.h"
 
 namespace cassette::output {
 namespace {
-
-cairo_status_t append_to_string(void* text, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(text)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
 
 std::string number(double value) {
   char text[32];
@@ -27,45 +21,6 @@ std::string number(double value) {
   result.erase(result.find_last_not_of('0') + 1);
   if (result.back() == '.') {
     result.pop_back();
-  }
-  return result;
-}
-
-// Every name a page's document defines or refers to is given by rename, so that the pages'
-// names stay apart in one document.
-template <typename Rename>
-std::string with_names_renamed(std::string_view body, const Rename& rename) {
-  std::string result;
-  result.reserve(body.size());
-  static constexpr std::string_view markers[] = {"id=\"", "href=\"#", "url(#"};
-  // Where each marker is next found, searched again only once passed.
-  std::size_t found[std::size(markers)] = {};
-  for (std::size_t i = 0; i < std::size(markers); ++i) {
-    found[i] = body.find(markers[i]);
-  }
-  std::size_t at = 0;
-  while (at < body.size()) {
-    std::size_t next = std::string_view::npos;
-    std::size_t marker_length = 0;
-    for (std::size_t i = 0; i < std::size(markers); ++i) {
-      if (found[i] < at) {
-        found[i] = body.find(markers[i], at);
-      }
-      if (found[i] < next) {
-        next = found[i];
-        marker_length = markers[i].size();
-      }
-    }
-    const std::size_t name = next == std::string_view::npos ? next : next + marker_length;
-    const std::size_t name_end =
-        name == std::string_view::npos ? name : body.find_first_of("\")", name);
-    if (name_end == std::string_view::npos) {
-      result.append(body.substr(at));
-      break;
-    }
-    result.append(body.substr(at, name - at));
-    result.append(rename(body.substr(name, name_end - name)));
-    at = name_end;
   }
   return result;
 }
@@ -79,26 +34,15 @@ class GlyphDefinitions {
   std::string take_page(std::string_view body, std::map<std::string, std::string>& names) {
     std::string kept;
     std::size_t at = 0;
-    for (;;) {
-      const std::size_t start = body.find("<symbol", at);
-      const std::size_t id = start == std::string_view::npos ? start : body.find("id=\"", start);
-      const std::size_t id_end = id == std::string_view::npos ? id : body.find('"', id + 4);
-      const std::size_t content =
-          id_end == std::string_view::npos ? id_end : body.find('>', id_end);
-      const std::size_t end =
-          content == std::string_view::npos ? content : body.find("</symbol>", content);
-      if (end == std::string_view::npos) {
-        kept.append(body.substr(at));
-        return kept;
-      }
-      const std::string_view glyph = body.substr(content + 1, end - content - 1);
-      auto [known, added] =
-          defined_.try_emplace(std::string(glyph), "g" + std::to_string(defined_.size() + 1));
-      names[std::string(body.substr(id + 4, id_end - id - 4))] = known->second;
-      const std::size_t after = end + std::string_view("</symbol>").size();
-      kept.append(body.substr(at, (added ? after : start) - at));
-      at = after;
+    while (const auto glyph = next_svg_glyph(body, at)) {
+      auto [known, added] = defined_.try_emplace(std::string(glyph->drawing),
+                                                 "g" + std::to_string(defined_.size() + 1));
+      names[std::string(glyph->name)] = known->second;
+      kept.append(body.substr(at, (added ? glyph->end : glyph->start) - at));
+      at = glyph->end;
     }
+    kept.append(body.substr(at));
+    return kept;
   }
 
  private:
@@ -221,9 +165,7 @@ class SvgWriter : public PageWriter {
       end_piece();
     }
     if (!surface_) {
-      surface_.reset(
-          cairo_svg_surface_create_for_stream(append_to_string, &piece_, width_, piece_limit));
-      cairo_svg_surface_set_document_unit(surface_.get(), CAIRO_SVG_UNIT_PT);
+      surface_ = svg_piece_surface(piece_, width_, piece_limit);
       cairo_.reset(cairo_create(surface_.get()));
       attach_text_layer(cairo_.get(), &text_);
       cairo_scale(cairo_.get(), points_per_inch, points_per_inch);
@@ -251,20 +193,13 @@ class SvgWriter : public PageWriter {
     cairo_surface_finish(surface_.get());
     check(cairo_surface_status(surface_.get()));
     surface_.reset();
-    const std::size_t root = piece_.find("<svg");
-    const std::size_t body = root == std::string::npos ? root : piece_.find('>', root);
-    const std::size_t end = piece_.rfind("</svg>");
-    if (body == std::string::npos || end == std::string::npos || end < body) {
-      throw ToolError("the SVG drawing of a page came out malformed");
-    }
     write("<svg x=\"0\" y=\"" + number(top_) + "\" width=\"" + number(width_) + "\" height=\"" +
           number(piece_height_) + "\" viewBox=\"0 0 " + number(width_) + " " +
           number(piece_height_) + "\" overflow=\"hidden\">");
     std::map<std::string, std::string> glyph_names;
-    const std::string kept =
-        glyphs_.take_page(std::string_view(piece_).substr(body + 1, end - body - 1), glyph_names);
+    const std::string kept = glyphs_.take_page(svg_piece_body(piece_), glyph_names);
     const std::string prefix = "p" + std::to_string(++pieces_) + "-";
-    write(with_names_renamed(kept, [&](std::string_view name) {
+    write(with_svg_names_renamed(kept, [&](std::string_view name) {
       const auto glyph = glyph_names.find(std::string(name));
       return glyph != glyph_names.end() ? glyph->second : prefix + std::string(name);
     }));
