@@ -17,6 +17,10 @@ from tmux_harness import TmuxSession
 
 LABEL = label_file([b"BENCH MARKS", b" 1. Alpha ", *[b""] * 6, b"A", b"LIVE"])
 BUDGET_SECONDS = 1.0
+# A spooler that takes nothing and outlives the program: it leaves its process
+# id behind, so that the measurement can end it.
+SPOOLER_PID_FILE = "spooler.pid"
+STALLED_SPOOLER = f"|echo $$ >{SPOOLER_PID_FILE}; exec sleep 600"
 
 
 def _print_many(tmux):
@@ -62,7 +66,7 @@ def _keys_queued(tmux):
 
 STATES = [("waiting at the menu", to_menu, {}),
           ("printing 10^7 copies", _long_print, {}),
-          ("printer stall", _printer_stall, {"CASSETTE_LABEL_LPT1": "|sleep 600"}),
+          ("printer stall", _printer_stall, {"CASSETTE_LABEL_LPT1": STALLED_SPOOLER}),
           ("reading a 100 GiB file", _huge_file, {}),
           ("keys queued behind a full line", _keys_queued, {})]
 
@@ -89,7 +93,20 @@ def _seconds_to_exit(program, reach, env, end):
             tmux.wait_for_exit()  # and the session's own files written
         return seconds
     finally:
+        _end_spooler(tmux.workdir)
         tmux.close()
+
+
+def _end_spooler(workdir):
+    try:
+        with open(os.path.join(workdir, SPOOLER_PID_FILE)) as f:
+            pid = int(f.read())
+    except (OSError, ValueError):
+        return
+    try:
+        os.kill(pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
 
 
 def end_request_rows(program, row):

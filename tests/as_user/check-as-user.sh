@@ -20,9 +20,9 @@ trap cleanup EXIT
 
 chmod 755 "$work"
 home=$work/home
-mkdir "$home"
+mkdir -p "$home/checkout"
 tar -C "$src" --exclude=./.git --exclude='./build*' --exclude=./out --exclude='./fuzz-*' \
-  --exclude=__pycache__ -c . | tar -C "$home" --one-top-level=checkout -x
+  --exclude=__pycache__ -c . | tar -C "$home/checkout" -x
 
 # A user's environment as a login gives it, and nothing of the caller's.
 environment=(env -i HOME="$home" LANG=C.UTF-8 PATH=/usr/local/bin:/usr/bin:/bin
