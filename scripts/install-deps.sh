@@ -14,7 +14,7 @@ run_packages=(cmake ninja-build g++ pkg-config python3 gzip dpkg-dev file
 
 # The tests, the sanitizer and fuzz builds, the package check and the benchmark.
 test_packages=(libgtest-dev libgmock-dev libgmp-dev libmpfr-dev libbenchmark-dev
-  clang libclang-rt-dev tmux mandoc valgrind lintian passwd util-linux
+  clang libclang-rt-dev tmux mandoc valgrind lintian passwd util-linux procps
   cups cups-client cups-filters netcat-openbsd poppler-utils enscript ghostscript)
 
 packages=("${run_packages[@]}")
@@ -31,8 +31,6 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing: ${missing[*]}"
-# sudo resets the environment, so the front end is set on apt-get's own command line.
-as_root=(env DEBIAN_FRONTEND=noninteractive)
-[ "$(id -u)" -eq 0 ] || as_root=(sudo "${as_root[@]}")
-"${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+scripts=$(dirname "$0")
+"$scripts/as-root.sh" apt-get update -qq
+"$scripts/as-root.sh" apt-get install -y -qq --no-install-recommends "${missing[@]}"

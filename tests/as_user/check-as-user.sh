@@ -12,7 +12,14 @@ work=$(mktemp -d /tmp/cassette-as-user-XXXXXX)
 user=
 cleanup() {
   if [ -n "$user" ]; then
-    /usr/sbin/userdel --remove "$user" 2>/dev/null || true
+    # Whatever the user left running was started here, and would keep userdel from
+    # removing the user.
+    /usr/bin/pkill -KILL -U "$user" 2>/dev/null || true
+    for _ in $(seq 50); do
+      /usr/bin/pgrep -U "$user" >/dev/null || break
+      sleep 0.1
+    done
+    /usr/sbin/userdel "$user" || echo "FAIL: the user $user could not be removed" >&2
   fi
   rm -rf "$work"
 }

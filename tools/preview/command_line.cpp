@@ -279,7 +279,8 @@ it, or as -, the stream is read from standard input, which may be a pipe.
                         chooses the kind:
                         .pdf  a page for each form or sheet, with real text
                         .png  the pages one under another, as the paper strip
-                        .svg  the same strip, drawn as vectors
+                        .svg  the same strip, drawn as vectors, with its text
+                              as an invisible layer to find and copy
       --format KIND   pdf, png or svg, whatever the output's name
   -p, --pages RANGE   the pages to draw, one for each form (so one for each
                         label): N, N-M or N- (default: all)
