@@ -1,10 +1,16 @@
 #!/usr/bin/env python3
 """Checks the include lines of the sources against the layers of the house.
 
-Each folder of src/ may include its own headers and those of the folders it
-stands on; nothing below may include what stands above it. OS headers belong
-to the Linux host alone, cairo to the preview alone. Prints one line for each
-include that breaks the rule and exits 1 when there is any.
+Every folder that holds sources has an entry in LAYERS: the folders of the
+project it may include from, and the kinds of system header it may use.
+Whatever no entry allows is refused: a file in a folder without an entry, a
+header of the project outside the folders its entry names, a system header of
+a kind its entry does not name. An include is resolved as the compiler finds
+it, whether written with quotes or angle brackets: beside the file, under the
+include roots (src/, tools/), then in the folders its entry uses.
+
+Prints one line for each include that breaks the rule and exits 1 when there
+is any.
 
     include_rule.py ROOT [STAMP]
 """
@@ -12,76 +18,187 @@ include that breaks the rule and exits 1 when there is any.
 import pathlib
 import re
 import sys
+from typing import NamedTuple
 
-# What each folder of src/ may include, besides the standard library. The
-# longest matching folder decides.
-ALLOWED = {
-    "app": None,  # the program's entry wires the host to the program: anything
-    "authoring": ["authoring", "dialogue", "labelfile", "services"],
-    "printing": ["printing", "dialogue", "labelfile", "services"],
-    "dialogue": ["dialogue", "labelfile", "services"],
-    "labelfile": ["labelfile", "services"],
-    "services/runtime": ["services/runtime"],
-    "services/values": ["services/values", "services/runtime"],
-    "services/console": ["services/console", "services/values", "services/runtime", "host"],
-    "services/channels": ["services", "host"],
-    "host": ["host"],
-    "platform/codec": ["platform/codec", "host"],
-    "platform/linux": ["platform/linux", "platform/codec", "host"],
+
+class Layer(NamedTuple):
+    uses: tuple  # folders (or single headers) of the project, besides its own
+    headers: frozenset  # kinds of system header, see header_kind()
+
+
+def layer(uses, *kinds):
+    return Layer(tuple(uses), frozenset(kinds))
+
+
+# The program's core, as a whole: what app/ and the tests of whole runs stand on.
+CORE = ("src/app", "src/authoring", "src/printing", "src/dialogue", "src/labelfile",
+        "src/services", "src/host")
+DIALOGUES = ("src/dialogue", "src/labelfile", "src/services")
+SUPPORT = "tests/support"
+
+# One entry per folder (or per file, where one file of a folder may do more
+# than its folder). The most specific entry decides. A folder's own headers
+# are always allowed.
+LAYERS = {
+    "src/app": layer(CORE, "std"),
+    # Wires the Linux host to the program, and answers the command line.
+    "src/app/main.cpp": layer(CORE + ("src/platform/linux",), "std", "io"),
+    "src/authoring": layer(DIALOGUES, "std"),
+    "src/printing": layer(DIALOGUES, "std"),
+    "src/dialogue": layer(("src/labelfile", "src/services"), "std"),
+    "src/labelfile": layer(("src/services",), "std"),
+    "src/services/runtime": layer(("src/host",), "std"),
+    "src/services/values": layer(("src/services/runtime",), "std"),
+    "src/services/console": layer(("src/services/values", "src/services/runtime", "src/host"),
+                                  "std"),
+    "src/services/channels": layer(("src/services", "src/host"), "std"),
+    "src/host": layer((), "std"),
+    "src/platform/codec": layer(("src/host",), "std"),
+    "src/platform/linux": layer(("src/platform/codec", "src/host"), "std", "io", "os"),
+    # The companion tools: the output and the sheets that they share, and the preview's
+    # pipeline from the printer model to its command line.
+    "tools/output": layer((), "std", "io", "os", "cairo", "png"),
+    "tools/sheets": layer(("tools/output",), "std", "io", "os", "libxml"),
+    "tools/preview/printer": layer((), "std"),
+    "tools/preview/layout": layer(("tools/preview/printer", "tools/sheets", "tools/output"), "std",
+                                  "cairo"),
+    "tools/preview/cli": layer(("tools/preview/layout", "tools/preview/printer", "tools/sheets",
+                                "tools/output"), "std", "io", "os", "cairo"),
+    # The tests stand where what they test stands, with the shared fixtures.
+    "tests/support": layer(CORE, "std", "io", "gtest"),
+    "tests/unit/authoring": layer(("src/authoring", SUPPORT) + DIALOGUES, "std", "io", "gtest"),
+    "tests/unit/channels": layer(("src/services", "src/host", SUPPORT), "std", "io", "gtest"),
+    "tests/unit/codec": layer(("src/platform/codec", "src/host", SUPPORT), "std", "io", "gtest"),
+    "tests/unit/console": layer(("src/services", "src/host", SUPPORT), "std", "io", "gtest"),
+    "tests/unit/labelfile": layer(("src/labelfile", "src/services", SUPPORT), "std", "io",
+                                  "gtest"),
+    "tests/unit/linux": layer(("src/platform/linux", "src/platform/codec", "src/host"), "std",
+                              "io", "os", "gtest"),
+    "tests/unit/preview": layer(("tools/preview", "tools/output", "tools/sheets", "src/printing",
+                                 SUPPORT) + DIALOGUES, "std",
+                                "io", "os", "cairo", "libxml", "png", "gtest"),
+    "tests/unit/printing": layer(("src/printing", SUPPORT) + DIALOGUES, "std", "io", "gtest"),
+    "tests/unit/values": layer(("src/services/values", "src/services/runtime", SUPPORT), "std",
+                               "io", "gmp", "gtest"),
+    "tests/program/app": layer(CORE + (SUPPORT,), "std", "io", "gtest"),
+    # Real signals through the Linux host's flags end a whole run.
+    "tests/program/endings": layer(CORE + (SUPPORT, "src/platform/linux/signal_flags.h"), "std",
+                                   "io", "os", "gtest"),
+    "tests/program/faults": layer(CORE + (SUPPORT,), "std", "io", "gtest"),
+    "tests/program/label_entry": layer(CORE + (SUPPORT,), "std", "io", "gtest"),
+    "tests/program/print_dialogue": layer(CORE + (SUPPORT,), "std", "io", "gtest"),
+    "tests/program/print_jobs": layer(CORE + (SUPPORT,), "std", "io", "gtest"),
+    "tests/fuzz": layer(CORE + ("src/platform/codec", SUPPORT, "tests/unit/values"), "std", "io",
+                        "gmp"),
+    "tests/fuzz/preview_interpret_fuzzer.cpp": layer(("tools/preview", "tools/output",
+                                                      "tools/sheets"), "std", "io", "cairo"),
+    "bench": layer((), "std", "io", "os"),
 }
 
-OS_HEADER = re.compile(
-    r"(unistd|fcntl|poll|termios|curses|ncursesw?/.*|ncurses|term|signal|spawn|langinfo|"
-    r"time|dirent|pwd|grp|sched|pthread|sys/.*|linux/.*)\.h$")
-OS_HEADER_HOME = "src/platform/linux/"
-CAIRO_HOMES = ("tools/preview/", "tests/unit/preview/")
+# Headers of the C and C++ libraries that reach the OS: files, streams,
+# signals, the environment's threads. The core talks to the host instead.
+IO_HEADERS = {
+    "cstdio", "stdio.h", "cwchar", "wchar.h", "fstream", "iostream", "istream", "ostream",
+    "syncstream", "filesystem", "csignal", "signal.h", "csetjmp", "setjmp.h", "thread",
+    "stop_token", "future", "print",
+}
+# System libraries by the first part of their headers' names.
+LIBRARY_HEADERS = {
+    "cairo": "cairo", "libxml": "libxml", "png": "png", "gtest": "gtest", "gmock": "gtest",
+    "gmpxx": "gmp", "gmp": "gmp", "mpfr": "gmp",
+}
+KIND_NAMES = {
+    "std": "the C++ standard library's headers", "io": "the C and C++ I/O headers",
+    "os": "OS headers", "cairo": "cairo's headers", "libxml": "libxml2's headers",
+    "png": "libpng's headers", "gtest": "GoogleTest's headers", "gmp": "GMP's and MPFR's headers",
+}
 
+INCLUDE_ROOTS = ("src", "tools")
+TOPS = ("src", "tools", "tests", "bench")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SOURCE_SUFFIXES = {".h", ".hpp", ".c", ".cc", ".cpp"}
 
 
-def folder_rule(relative):
-    """The allowed list for a file under src/, by its longest folder."""
-    inside = relative.removeprefix("src/")
-    best = None
-    for folder in ALLOWED:
-        if inside.startswith(folder + "/") and (best is None or len(folder) > len(best)):
-            best = folder
-    return best
+def header_kind(name):
+    """The kind of a system header: 'std', 'io', 'os' or a library's."""
+    if name in IO_HEADERS:
+        return "io"
+    first = re.split(r"[/.-]", name, maxsplit=1)[0]
+    if first in LIBRARY_HEADERS:
+        return LIBRARY_HEADERS[first]
+    return "std" if "." not in name and "/" not in name else "os"
 
 
-def faults_of(root, path):
-    relative = path.relative_to(root).as_posix()
-    faults = []
-    for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
-        match = INCLUDE.match(line)
-        if not match:
-            continue
-        kind, name = match.groups()
-        where = f"{relative}:{number}: #include {kind}{name}{'>' if kind == '<' else kind}"
-        if kind == "<":
-            if OS_HEADER.match(name) and relative.startswith("src/") \
-                    and not relative.startswith(OS_HEADER_HOME):
-                faults.append(f"{where}: OS headers belong to src/platform/linux")
-            if name.startswith("cairo") and not relative.startswith(CAIRO_HOMES):
-                faults.append(f"{where}: cairo belongs to the preview")
-            continue
-        if not relative.startswith("src/") or "/" not in name:
-            continue
-        folder = folder_rule(relative)
-        allowed = ALLOWED.get(folder) if folder else None
-        if allowed is not None and not any(name.startswith(a + "/") for a in allowed):
-            faults.append(f"{where}: {folder}/ may include only {', '.join(allowed)}")
-    return faults
+def entry_of(relative):
+    """The name of the most specific entry for a file, or None."""
+    if relative in LAYERS:
+        return relative
+    folder = relative.rpartition("/")[0]
+    return folder if folder in LAYERS else None
+
+
+def within(target, folder):
+    return target == folder or target.startswith(folder + "/")
+
+
+class Checker:
+    def __init__(self, root):
+        self.root = root
+        # The first folder of each include root: what names a header of the
+        # project in an include line written either way.
+        self.project_tops = {child.name for top in INCLUDE_ROOTS
+                             for child in (root / top).glob("*") if child.is_dir()}
+
+    def resolve(self, relative, name, rule):
+        """The project's header an include names, relative to the root, or None."""
+        here = pathlib.PurePosixPath(relative).parent
+        places = [here] + [pathlib.PurePosixPath(top) for top in INCLUDE_ROOTS]
+        places += [pathlib.PurePosixPath(use) for use in rule.uses
+                   if not use.endswith(".h")]
+        for place in places:
+            candidate = (self.root / place / name).resolve()
+            if candidate.is_file() and candidate.is_relative_to(self.root):
+                return candidate.relative_to(self.root).as_posix()
+        return None
+
+    def faults_of(self, path):
+        relative = path.relative_to(self.root).as_posix()
+        entry = entry_of(relative)
+        if entry is None:
+            folder = relative.rpartition("/")[0]
+            return [f"{relative}: the folder {folder}/ has no entry in the include rule"]
+        rule = LAYERS[entry]
+        own = relative.rpartition("/")[0]
+        faults = []
+        for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
+            match = INCLUDE.match(line)
+            if not match:
+                continue
+            kind, name = match.groups()
+            where = f"{relative}:{number}: #include {kind}{name}{'>' if kind == '<' else kind}"
+            target = self.resolve(relative, name, rule)
+            if target is None:
+                if kind == '"' or name.split("/")[0] in self.project_tops:
+                    faults.append(f"{where}: names no header that {entry} may use")
+                    continue
+                header = header_kind(name)
+                if header not in rule.headers:
+                    faults.append(f"{where}: {KIND_NAMES[header]} are not for {entry}")
+                continue
+            if within(target, own) or any(within(target, use) for use in rule.uses):
+                continue
+            faults.append(f"{where}: {target} is not for {entry}")
+        return faults
 
 
 def main():
     root = pathlib.Path(sys.argv[1]).resolve()
+    checker = Checker(root)
     faults = []
-    for top in ("src", "tools", "tests", "bench"):
+    for top in TOPS:
         for path in sorted((root / top).rglob("*")):
             if path.suffix in SOURCE_SUFFIXES and path.is_file():
-                faults.extend(faults_of(root, path))
+                faults.extend(checker.faults_of(path))
     for fault in faults:
         print(fault)
     if faults:

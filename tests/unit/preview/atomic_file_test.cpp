@@ -1,4 +1,4 @@
-#include "preview/atomic_file.h"
+#include "output/atomic_file.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "preview/preview_error.h"
+#include "output/tool_error.h"
 
 namespace cassette::preview::testing {
 namespace {
@@ -34,7 +34,7 @@ class AtomicFileTest : public ::testing::Test {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
-  static void write(AtomicFile& file, std::string_view text) {
+  static void write(output::AtomicFile& file, std::string_view text) {
     file.write({reinterpret_cast<const unsigned char*>(text.data()), text.size()});
   }
 
@@ -42,7 +42,7 @@ class AtomicFileTest : public ::testing::Test {
 };
 
 TEST_F(AtomicFileTest, AppearsWhenCommitted) {
-  AtomicFile file(path("out.pdf"));
+  output::AtomicFile file(path("out.pdf"));
   write(file, "new");
   EXPECT_FALSE(fs::exists(path("out.pdf")));
   file.commit();
@@ -53,7 +53,7 @@ TEST_F(AtomicFileTest, AppearsWhenCommitted) {
 TEST_F(AtomicFileTest, LeavesNothingAndSpoilsNothingWhenNotCommitted) {
   std::ofstream(path("out.pdf")) << "old";
   {
-    AtomicFile file(path("out.pdf"));
+    output::AtomicFile file(path("out.pdf"));
     write(file, "half");
   }
   EXPECT_EQ(contents(path("out.pdf")), "old");
@@ -61,10 +61,10 @@ TEST_F(AtomicFileTest, LeavesNothingAndSpoilsNothingWhenNotCommitted) {
 }
 
 TEST_F(AtomicFileTest, ReportsWhatCannotBeWritten) {
-  EXPECT_THROW(AtomicFile(path("missing/out.pdf")), PreviewError);
+  EXPECT_THROW(output::AtomicFile(path("missing/out.pdf")), output::ToolError);
   fs::create_directory(path("taken"));
-  AtomicFile file(path("taken"));
-  EXPECT_THROW(file.commit(), PreviewError);
+  output::AtomicFile file(path("taken"));
+  EXPECT_THROW(file.commit(), output::ToolError);
 }
 
 }  // namespace

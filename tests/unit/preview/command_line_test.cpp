@@ -1,12 +1,12 @@
-#include "preview/command_line.h"
+#include "preview/cli/command_line.h"
 
 #include <gtest/gtest.h>
 
 #include <string_view>
 #include <vector>
 
-#include "preview/page_range.h"
-#include "preview/preview_error.h"
+#include "output/tool_error.h"
+#include "preview/cli/page_range.h"
 
 namespace cassette::preview::testing {
 namespace {
@@ -23,7 +23,7 @@ TEST(CommandLine, DefaultsAreTheDocumentedOnes) {
   EXPECT_EQ(options.format, OutputFormat::pdf);
   EXPECT_EQ(options.pages, (PageRange{1, std::nullopt}));
   EXPECT_EQ(options.dots_per_inch, 300);
-  EXPECT_EQ(options.stock.stock, Stock::labels);
+  EXPECT_EQ(options.stock.kind, StockKind::labels);
   EXPECT_DOUBLE_EQ(options.stock.label.width, 3.7);
   EXPECT_DOUBLE_EQ(options.stock.label.height, 1.75);
   EXPECT_TRUE(options.sheet.empty());
@@ -38,7 +38,7 @@ TEST(CommandLine, EveryOption) {
   EXPECT_EQ(options.format, OutputFormat::png);
   EXPECT_EQ(options.pages, (PageRange{2, 3}));
   EXPECT_EQ(options.dots_per_inch, 150);
-  EXPECT_EQ(options.stock.stock, Stock::plain);
+  EXPECT_EQ(options.stock.kind, StockKind::plain);
   EXPECT_NEAR(options.stock.label.width, 94 / 25.4, 1e-12);
   EXPECT_NEAR(options.stock.label.height, 1.75, 1e-12);
 }
@@ -137,7 +137,7 @@ TEST(PageRange, Selection) {
   EXPECT_EQ(select_pages({1, std::nullopt}, 4), (PageSelection{0, 3, false}));
   EXPECT_EQ(select_pages({2, 3}, 4), (PageSelection{1, 2, false}));
   EXPECT_EQ(select_pages({3, 9}, 4), (PageSelection{2, 3, true}));
-  EXPECT_THROW(select_pages({5, 5}, 4), PreviewError);
+  EXPECT_THROW(select_pages({5, 5}, 4), output::ToolError);
 }
 
 }  // namespace

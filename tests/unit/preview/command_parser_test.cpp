@@ -1,4 +1,4 @@
-#include "preview/command_parser.h"
+#include "preview/printer/command_parser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "preview/dot_matrix_font.h"
+#include "preview/printer/dot_matrix_font.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "preview/interpreter.h"
+#include "preview/printer/interpreter.h"
 
 #include <gtest/gtest.h>
 

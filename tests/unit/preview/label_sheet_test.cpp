@@ -1,8 +1,8 @@
-#include "preview/label_sheet.h"
+#include "preview/layout/label_sheet.h"
 
 #include <gtest/gtest.h>
 
-#include "preview/ink_drawing.h"
+#include "preview/layout/ink_drawing.h"
 
 namespace cassette::preview::testing {
 namespace {
@@ -34,7 +34,7 @@ TEST(LabelSheet, APrintTooWideIsScaledDownToFitKeepingItsAspect) {
 }
 
 TEST(LabelSheet, TheMarkupMarginIsKeptFree) {
-  LabelTemplate sheet;
+  sheets::LabelTemplate sheet;
   sheet.label_width = 3;
   sheet.label_height = 1;
   sheet.markup_margin = 0.125;

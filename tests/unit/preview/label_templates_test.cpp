@@ -1,4 +1,4 @@
-#include "preview/label_templates.h"
+#include "sheets/label_templates.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "preview/preview_error.h"
+#include "output/tool_error.h"
 
 namespace cassette::preview::testing {
 namespace {
@@ -31,10 +31,10 @@ std::size_t templates_written() {
 }
 
 TEST(LabelTemplates, EveryInstalledTemplateLoadsOrIsRefusedByName) {
-  const TemplateCatalogue catalogue = read_templates({installed});
+  const sheets::TemplateCatalogue catalogue = sheets::read_templates({installed});
   EXPECT_EQ(catalogue.templates.size() + catalogue.refused.size(), templates_written());
   EXPECT_GT(catalogue.templates.size(), 500u);
-  for (const LabelTemplate& sheet : catalogue.templates) {
+  for (const sheets::LabelTemplate& sheet : catalogue.templates) {
     SCOPED_TRACE(sheet.name());
     EXPECT_FALSE(sheet.brand.empty());
     EXPECT_GT(sheet.page_width, 0);
@@ -42,15 +42,16 @@ TEST(LabelTemplates, EveryInstalledTemplateLoadsOrIsRefusedByName) {
     EXPECT_GT(sheet.label_width, 0);
     EXPECT_GT(sheet.label_height, 0);
     EXPECT_FALSE(sheet.labels.empty());
-    EXPECT_THROW(static_cast<void>(find_template(catalogue, sheet.name() + "x")), PreviewError);
+    EXPECT_THROW(static_cast<void>(sheets::find_template(catalogue, sheet.name() + "x")),
+                 output::ToolError);
   }
-  for (const RefusedTemplate& refused : catalogue.refused) {
+  for (const sheets::RefusedTemplate& refused : catalogue.refused) {
     SCOPED_TRACE(refused.name);
     EXPECT_FALSE(refused.reason.empty());
     try {
-      static_cast<void>(find_template(catalogue, refused.name));
+      static_cast<void>(sheets::find_template(catalogue, refused.name));
       // A name can be both: the same part under two descriptions, one of them usable.
-    } catch (const PreviewError& error) {
+    } catch (const output::ToolError& error) {
       EXPECT_NE(std::string(error.what()).find(refused.name), std::string::npos);
     }
   }
@@ -64,13 +65,13 @@ struct Placed {
 };
 
 TEST(LabelTemplates, TheCassetteSheetsPlaceTheirLabelsAsTheirXmlSays) {
-  const TemplateCatalogue catalogue = read_templates({installed});
-  const LabelTemplate& begalabel = find_template(catalogue, "Begalabel M-1000");
+  const sheets::TemplateCatalogue catalogue = sheets::read_templates({installed});
+  const sheets::LabelTemplate& begalabel = sheets::find_template(catalogue, "Begalabel M-1000");
   EXPECT_DOUBLE_EQ(begalabel.label_width, 3.5);
   EXPECT_DOUBLE_EQ(begalabel.label_height, 1.66667);
   EXPECT_DOUBLE_EQ(begalabel.page_width, 8.5);
   EXPECT_DOUBLE_EQ(begalabel.page_height, 11);
-  const LabelTemplate& kingdom = find_template(catalogue, "kingdom l");
+  const sheets::LabelTemplate& kingdom = sheets::find_template(catalogue, "kingdom l");
   EXPECT_DOUBLE_EQ(kingdom.label_width, 252.0 / 72);
   EXPECT_DOUBLE_EQ(kingdom.label_height, 117.0 / 72);
   EXPECT_DOUBLE_EQ(kingdom.markup_margin, 9.0 / 72);
@@ -87,7 +88,7 @@ TEST(LabelTemplates, TheCassetteSheetsPlaceTheirLabelsAsTheirXmlSays) {
   };
   for (const Placed& entry : cases) {
     SCOPED_TRACE(std::string(entry.sheet) + " " + std::to_string(entry.label));
-    const LabelTemplate& sheet = find_template(catalogue, entry.sheet);
+    const sheets::LabelTemplate& sheet = sheets::find_template(catalogue, entry.sheet);
     ASSERT_EQ(sheet.labels.size(), 12u);
     EXPECT_NEAR(sheet.labels[entry.label].x, entry.x, 1e-9);
     EXPECT_NEAR(sheet.labels[entry.label].y, entry.y, 1e-9);
@@ -95,15 +96,15 @@ TEST(LabelTemplates, TheCassetteSheetsPlaceTheirLabelsAsTheirXmlSays) {
 }
 
 TEST(LabelTemplates, WordsFindTemplates) {
-  const TemplateCatalogue catalogue = read_templates({installed});
-  const auto cassettes = matching_templates(catalogue, "CASSETTE");
+  const sheets::TemplateCatalogue catalogue = sheets::read_templates({installed});
+  const auto cassettes = sheets::matching_templates(catalogue, "CASSETTE");
   const auto named = [&](const char* name) {
     return std::any_of(cassettes.begin(), cassettes.end(),
-                       [&](const LabelTemplate* sheet) { return sheet->name() == name; });
+                       [&](const sheets::LabelTemplate* sheet) { return sheet->name() == name; });
   };
   EXPECT_TRUE(named("Begalabel M-1000"));
   EXPECT_TRUE(named("Kingdom L"));
-  EXPECT_EQ(matching_templates(catalogue, "").size(), catalogue.templates.size());
+  EXPECT_EQ(sheets::matching_templates(catalogue, "").size(), catalogue.templates.size());
 }
 
 class UserTemplates : public ::testing::Test {
@@ -141,8 +142,8 @@ TEST_F(UserTemplates, AUserTemplateTwinsAndRefusals) {
 </Glabels-templates>
 )");
   write("broken.xml", "<Glabels-templates><Template");
-  const TemplateCatalogue catalogue = read_templates({directory_});
-  const LabelTemplate& twin = find_template(catalogue, "Home T2");
+  const sheets::TemplateCatalogue catalogue = sheets::read_templates({directory_});
+  const sheets::LabelTemplate& twin = sheets::find_template(catalogue, "Home T2");
   EXPECT_NEAR(twin.page_width, 100 / 25.4, 1e-12);
   ASSERT_EQ(twin.labels.size(), 3u);
   EXPECT_NEAR(twin.labels[1].x, 55 / 25.4, 1e-12);
@@ -154,9 +155,9 @@ TEST_F(UserTemplates, AUserTemplateTwinsAndRefusals) {
   } refusals[] = {{"Home Disc", "CD"}, {"Home Odd", "Tabloid-ish"}, {"Home T3", "nearest"}};
   for (const auto& refusal : refusals) {
     try {
-      static_cast<void>(find_template(catalogue, refusal.name));
+      static_cast<void>(sheets::find_template(catalogue, refusal.name));
       ADD_FAILURE() << refusal.name;
-    } catch (const PreviewError& error) {
+    } catch (const output::ToolError& error) {
       EXPECT_NE(std::string(error.what()).find(refusal.message), std::string::npos) << error.what();
     }
   }

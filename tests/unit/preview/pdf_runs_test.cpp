@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "preview/atomic_file.h"
-#include "preview/cairo_handles.h"
-#include "preview/ink_drawing.h"
-#include "preview/page_writers.h"
-#include "preview/pdf_joiner.h"
-#include "preview/preview_error.h"
+#include "output/atomic_file.h"
+#include "output/cairo_handles.h"
+#include "output/page_writers.h"
+#include "output/pdf_joiner.h"
+#include "output/tool_error.h"
+#include "preview/layout/ink_drawing.h"
 #include "read_back.h"
 
 namespace cassette::preview::testing {
@@ -25,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Page n: "PAGE n" on a page of one of three sizes, in inches.
-OutputPage numbered_page(int number) {
+output::OutputPage numbered_page(int number) {
   Page page;
   page.runs.push_back({0, 0, "PAGE " + std::to_string(number), {}});
   const double width = 3 + number % 3;
@@ -105,8 +105,8 @@ TEST(PdfRunsTest, PagesDrawnInRunsMakeOneDocumentWithEveryPageItsSizeAndText) {
   const fs::path pdf =
       fs::temp_directory_path() / ("pdf-runs-" + std::to_string(getpid()) + ".pdf");
   {
-    AtomicFile file(pdf.string());
-    const auto writer = pdf_writer(file, 4);
+    output::AtomicFile file(pdf.string());
+    const auto writer = output::pdf_writer(file, "cassette-label-preview", 4);
     for (int number = 1; number <= pages; ++number) {
       writer->add_page(numbered_page(number));
     }
@@ -125,7 +125,7 @@ TEST(PdfRunsTest, PagesDrawnInRunsMakeOneDocumentWithEveryPageItsSizeAndText) {
   int number = 0;
   for (auto size = std::sregex_iterator(info.begin(), info.end(), page_size);
        size != std::sregex_iterator(); ++size) {
-    const OutputPage page = numbered_page(++number);
+    const output::OutputPage page = numbered_page(++number);
     EXPECT_EQ(std::stoi((*size)[1]), number);
     EXPECT_NEAR(std::stod((*size)[2]), page.width * 72, 0.01) << number;
     EXPECT_NEAR(std::stod((*size)[3]), page.height * 72, 0.01) << number;
@@ -152,10 +152,11 @@ TEST(PdfRunsTest, PagesDrawnInRunsMakeOneDocumentWithEveryPageItsSizeAndText) {
 }
 
 TEST(PdfRunsTest, ADocumentCutShortIsRefusedNotCopied) {
-  StringSink document;
+  output::StringSink document;
   {
-    const Surface surface(cairo_pdf_surface_create_for_stream(write_to_sink, &document, 100, 100));
-    const Context cairo(cairo_create(surface.get()));
+    const output::Surface surface(
+        cairo_pdf_surface_create_for_stream(output::write_to_sink, &document, 100, 100));
+    const output::Context cairo(cairo_create(surface.get()));
     for (int number = 1; number <= 2; ++number) {
       cairo_save(cairo.get());
       cairo_scale(cairo.get(), 72, 72);
@@ -163,20 +164,20 @@ TEST(PdfRunsTest, ADocumentCutShortIsRefusedNotCopied) {
       cairo_restore(cairo.get());
       cairo_show_page(cairo.get());
     }
-    finish_surface(surface.get(), cairo.get(), document);
+    output::finish_surface(surface.get(), cairo.get(), document);
   }
   const std::string& whole = document.text;
   // Cut anywhere in its objects, its table or its trailer, up to the table's offset.
   const std::size_t last_cut = whole.rfind("startxref") + 10;
   for (std::size_t length = 0; length <= last_cut; length += 1 + length / 8) {
-    StringSink output;
-    PdfJoiner joiner(output);
-    EXPECT_THROW(joiner.add_document(std::string_view(whole).substr(0, length)), PreviewError)
+    output::StringSink output;
+    output::PdfJoiner joiner(output);
+    EXPECT_THROW(joiner.add_document(std::string_view(whole).substr(0, length)), output::ToolError)
         << length;
     EXPECT_EQ(output.text, "") << length;
   }
-  StringSink output;
-  PdfJoiner joiner(output);
+  output::StringSink output;
+  output::PdfJoiner joiner(output);
   joiner.add_document(whole);
   joiner.finish();
   EXPECT_TRUE(output.text.starts_with("%PDF-"));

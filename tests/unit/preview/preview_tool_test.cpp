@@ -21,7 +21,7 @@
 
 #include "golden_files.h"
 #include "label_stream.h"
-#include "preview/sheet_layout.h"
+#include "preview/layout/stock_layout.h"
 #include "read_back.h"
 
 namespace cassette::preview::testing {
@@ -144,7 +144,7 @@ TEST_F(PreviewToolTest, PngShowsTheLabelsAtTrueSize) {
   ASSERT_EQ(run_tool("lpt1.prn -o label.png --dpi 200"), 0) << errors();
   cairo_surface_t* image = cairo_image_surface_create_from_png(file("label.png").c_str());
   ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
-  const SheetLayout layout = lay_out_sheet({}, label_form);
+  const StockLayout layout = lay_out_stock({}, label_form);
   EXPECT_EQ(cairo_image_surface_get_width(image), std::ceil(layout.width * dpi));
   EXPECT_EQ(cairo_image_surface_get_height(image), std::ceil(2 * label_form * dpi));
 
@@ -184,7 +184,7 @@ TEST_F(PreviewToolTest, PngShowsTheLabelsAtTrueSize) {
 
 TEST_F(PreviewToolTest, PdfHasAPageOfTrueSizeForEachFormAndItsText) {
   ASSERT_EQ(run_tool("lpt1.prn -o label.pdf"), 0) << errors();
-  const SheetLayout layout = lay_out_sheet({}, label_form);
+  const StockLayout layout = lay_out_stock({}, label_form);
   const PdfFacts pdf = pdf_facts(file("label.pdf"));
   EXPECT_EQ(pdf.pages, 2);
   EXPECT_NEAR(pdf.width, layout.width * 72, 0.01);
@@ -198,7 +198,7 @@ TEST_F(PreviewToolTest, PdfHasAPageOfTrueSizeForEachFormAndItsText) {
 TEST_F(PreviewToolTest, SvgIsTheStripAtTrueSize) {
   ASSERT_EQ(run_tool("-o label.svg --pages 2 < lpt1.prn"), 0) << errors();
   const std::string svg = contents(file("label.svg"));
-  const SheetLayout layout = lay_out_sheet({}, label_form);
+  const StockLayout layout = lay_out_stock({}, label_form);
   const std::regex size(R"(width="([0-9.]+)pt" height="([0-9.]+)pt")");
   std::smatch match;
   ASSERT_TRUE(std::regex_search(svg, match, size));

@@ -1,4 +1,4 @@
-#include "preview/print_head.h"
+#include "preview/printer/print_head.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,32 @@
+// A file that appears under its name only when it is complete: it is written to a temporary
+// file in the same directory and renamed over the name at commit, so that a failed or
+// interrupted run never leaves a half-written file behind, nor spoils one already there. A
+// signal that ends the program removes it too (see interruption.h).
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "output/byte_sink.h"
+
+namespace cassette::output {
+
+class AtomicFile : public DescriptorSink {
+ public:
+  // Throws ToolError when the directory cannot take a new file.
+  explicit AtomicFile(std::string path);
+  // Removes the temporary file unless it was committed.
+  ~AtomicFile() override;
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  // Puts the file in place under its name; throws ToolError if it cannot.
+  void commit();
+
+ private:
+  std::string path_;
+  std::string temporary_;
+  bool committed_ = false;
+};
+
+}  // namespace cassette::output

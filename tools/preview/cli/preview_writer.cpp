@@ -1,0 +1,170 @@
+#include "preview/cli/preview_writer.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+#include "output/atomic_file.h"
+#include "output/page_writers.h"
+#include "output/tool_error.h"
+#include "preview/cli/stream_input.h"
+#include "preview/layout/page_composer.h"
+#include "preview/printer/interpreter.h"
+
+namespace cassette::preview {
+namespace {
+
+std::unique_ptr<output::PageWriter> writer_for(const PreviewRequest& request,
+                                               output::ByteSink& sink,
+                                               const output::StripSize& size) {
+  switch (request.format) {
+    case OutputFormat::pdf:
+      return output::pdf_writer(sink, program_name);
+    case OutputFormat::svg:
+      return output::svg_writer(sink, size);
+    case OutputFormat::png:
+      break;
+  }
+  return output::png_writer(sink, size, request.dots_per_inch);
+}
+
+// The output, a file that appears only when complete or standard output.
+class Output {
+ public:
+  explicit Output(const std::string& path) {
+    if (path == standard_output) {
+      sink_ = std::make_unique<output::DescriptorSink>(STDOUT_FILENO, "standard output");
+    } else {
+      file_ = std::make_unique<output::AtomicFile>(path);
+    }
+  }
+  output::ByteSink& sink() { return file_ ? static_cast<output::ByteSink&>(*file_) : *sink_; }
+  void commit() {
+    sink().check();
+    if (file_) {
+      file_->commit();
+    }
+  }
+
+ private:
+  std::unique_ptr<output::AtomicFile> file_;
+  std::unique_ptr<output::ByteSink> sink_;
+};
+
+struct PassResult {
+  std::size_t forms = 0;
+  bool cut_short = false;
+  std::size_t overfull_page = 0;
+};
+
+bool drawn(const PageRange& range, std::size_t number) {
+  return number >= range.first && (!range.last || number <= *range.last);
+}
+
+// Reads the whole stream once, its forms going to writer as pages.
+PassResult draw_pass(const PreviewRequest& request, StreamInput& input,
+                     output::PageWriter& writer) {
+  const auto composer = request.sheet != nullptr
+                            ? label_sheet_composer(*request.sheet, request.printing, writer)
+                            : stock_composer(request.stock, writer);
+  PassResult result;
+  StreamInterpreter interpreter([&](Page&& page) {
+    ++result.forms;
+    composer->add_form(std::move(page), drawn(request.pages, result.forms));
+  });
+  input.read([&](std::span<const std::uint8_t> bytes) {
+    interpreter.feed(bytes);
+    return !interpreter.cut_short() && interpreter.overfull_page() == 0;
+  });
+  interpreter.finish();
+  composer->finish();
+  result.cut_short = interpreter.cut_short();
+  result.overfull_page = interpreter.overfull_page();
+  return result;
+}
+
+// Throws when nothing of the range is printed; notes what is left out.
+void check_pages(const PreviewRequest& request, const StreamInput& input, const PassResult& result,
+                 const std::function<void(const std::string&)>& note) {
+  if (result.overfull_page != 0) {
+    throw output::ToolError(
+        input.source() + " prints more than " + std::to_string(max_marks_per_page) +
+        " characters and dot columns on page " + std::to_string(result.overfull_page) +
+        ", more than any print: it is not drawn");
+  }
+  if (result.forms == 0) {
+    throw output::ToolError("nothing is printed by " + input.source() +
+                            ": there is no page to draw");
+  }
+  const PageSelection pages = select_pages(request.pages, result.forms);
+  if (result.cut_short) {
+    note("warning: " + input.source() + " feeds more than " + std::to_string(max_pages) +
+         " forms; only those are drawn");
+  }
+  if (pages.clipped) {
+    note("note: the stream prints " + std::to_string(result.forms) + " pages; drawing pages " +
+         std::to_string(pages.first + 1) + " to " + std::to_string(pages.last + 1));
+  }
+}
+
+void write_calibration(const PreviewRequest& request) {
+  const sheets::LabelTemplate& sheet = *request.sheet;
+  Output output(request.output);
+  const auto writer = writer_for(request, output.sink(), {sheet.page_width, sheet.page_height});
+  writer->add_page({sheet.page_width, sheet.page_height,
+                    [&](cairo_t* cairo) { draw_calibration_sheet(cairo, sheet, request.printing); },
+                    0});
+  writer->finish();
+  output.commit();
+}
+
+}  // namespace
+
+std::optional<OutputFormat> output_format_for(std::string_view path) {
+  const std::size_t dot = path.rfind('.');
+  if (dot == std::string_view::npos || path.find('/', dot) != std::string_view::npos) {
+    return std::nullopt;
+  }
+  std::string extension(path.substr(dot + 1));
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (extension == "pdf") {
+    return OutputFormat::pdf;
+  }
+  if (extension == "png") {
+    return OutputFormat::png;
+  }
+  if (extension == "svg") {
+    return OutputFormat::svg;
+  }
+  return std::nullopt;
+}
+
+void write_preview(const PreviewRequest& request,
+                   const std::function<void(const std::string&)>& note) {
+  if (request.calibrate) {
+    write_calibration(request);
+    return;
+  }
+  // A PDF is written as the stream comes; a strip's size heads its file, so the stream is
+  // read once to measure it and again to draw it.
+  const bool strip = request.format != OutputFormat::pdf;
+  StreamInput input(request.input, strip);
+  output::StripSize size;
+  if (strip) {
+    output::StripMeasure measure;
+    check_pages(request, input, draw_pass(request, input, measure), [](const std::string&) {});
+    size = measure.size();
+    input.rewind();
+  }
+  Output output(request.output);
+  const auto writer = writer_for(request, output.sink(), size);
+  const PassResult result = draw_pass(request, input, *writer);
+  check_pages(request, input, result, note);
+  writer->finish();
+  output.commit();
+}
+
+}  // namespace cassette::preview

@@ -1,0 +1,63 @@
+// Sheets of labels as the gLabels template database describes them: the page, the labels'
+// size and where each one lies. Read from the database's XML files, nothing built in.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cassette::sheets {
+
+// Inches, from the top left corner of the page.
+struct LabelPosition {
+  double x = 0;
+  double y = 0;
+  friend bool operator==(const LabelPosition&, const LabelPosition&) = default;
+};
+
+struct LabelTemplate {
+  std::string brand;
+  std::string part;
+  std::string description;
+  std::string paper;  // the paper size's name, or "Other"
+  double page_width = 0;
+  double page_height = 0;
+  double label_width = 0;
+  double label_height = 0;
+  double corner_radius = 0;
+  double markup_margin = 0;  // kept free of print inside each label
+  // Top left corners in the order labels are used: row by row, top to bottom, left to right.
+  std::vector<LabelPosition> labels;
+
+  std::string name() const { return brand + " " + part; }
+};
+
+// A template of the database that cannot be used, and why.
+struct RefusedTemplate {
+  std::string name;
+  std::string reason;
+};
+
+struct TemplateCatalogue {
+  std::vector<LabelTemplate> templates;
+  std::vector<RefusedTemplate> refused;
+};
+
+// The system's templates and then the user's own (~/.config/libglabels/templates).
+std::vector<std::filesystem::path> template_locations();
+
+// Every template in the files of the given directories (and files). paper-sizes.xml in any of
+// them names the paper sizes. A file that cannot be read is skipped.
+TemplateCatalogue read_templates(const std::vector<std::filesystem::path>& locations);
+
+// The template called "BRAND PART", in any letter case. Throws ToolError naming the reason
+// it is refused, or the nearest names when there is none.
+const LabelTemplate& find_template(const TemplateCatalogue& catalogue, std::string_view name);
+
+// The templates whose brand, part or description holds word, in any letter case; all of them
+// for an empty word.
+std::vector<const LabelTemplate*> matching_templates(const TemplateCatalogue& catalogue,
+                                                     std::string_view word);
+
+}  // namespace cassette::sheets
