@@ -12,15 +12,13 @@ import tempfile
 import time
 
 from label_dialogue import label_file, print_label, to_menu
-from process_state import ended
+from process_state import end_recorded, ended, recording_pid
 from tmux_harness import TmuxSession
 
 LABEL = label_file([b"BENCH MARKS", b" 1. Alpha ", *[b""] * 6, b"A", b"LIVE"])
 BUDGET_SECONDS = 1.0
-# A spooler that takes nothing and outlives the program: it leaves its process
-# id behind, so that the measurement can end it.
-SPOOLER_PID_FILE = "spooler.pid"
-STALLED_SPOOLER = f"|echo $$ >{SPOOLER_PID_FILE}; exec sleep 600"
+# A spooler that takes nothing and outlives the program, ended after the measurement.
+STALLED_SPOOLER = recording_pid("exec sleep 600")
 
 
 def _print_many(tmux):
@@ -93,20 +91,8 @@ def _seconds_to_exit(program, reach, env, end):
             tmux.wait_for_exit()  # and the session's own files written
         return seconds
     finally:
-        _end_spooler(tmux.workdir)
+        end_recorded(tmux.workdir)
         tmux.close()
-
-
-def _end_spooler(workdir):
-    try:
-        with open(os.path.join(workdir, SPOOLER_PID_FILE)) as f:
-            pid = int(f.read())
-    except (OSError, ValueError):
-        return
-    try:
-        os.kill(pid, signal.SIGKILL)
-    except ProcessLookupError:
-        pass
 
 
 def end_request_rows(program, row):
