@@ -11,6 +11,7 @@ src=$(cd "$1" && pwd)
 work=$(mktemp -d /tmp/cassette-as-user-XXXXXX)
 user=
 cleanup() {
+  local status=$?
   if [ -n "$user" ]; then
     # Whatever the user left running was started here, and would keep userdel from
     # removing the user.
@@ -19,9 +20,10 @@ cleanup() {
       /usr/bin/pgrep -U "$user" >/dev/null || break
       sleep 0.1
     done
-    /usr/sbin/userdel "$user" || echo "FAIL: the user $user could not be removed" >&2
+    /usr/sbin/userdel "$user" || { echo "FAIL: the user $user could not be removed" >&2; status=1; }
   fi
   rm -rf "$work"
+  exit "$status"
 }
 trap cleanup EXIT
 
