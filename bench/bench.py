@@ -346,7 +346,7 @@ def main():
 
 
 # what, measured, budget and within, two blanks apart: 80 columns.
-COLUMN_WIDTHS = (27, 27, 14, 6)
+COLUMN_WIDTHS = (34, 22, 12, 6)
 
 
 def table_lines(table, widths):

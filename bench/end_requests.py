@@ -96,11 +96,14 @@ def _seconds_to_exit(program, reach, env, end):
 
 
 def end_request_rows(program, row):
+    """One row for each state, with the time of each kind of end request."""
     rows = []
     for state, reach, env in STATES:
-        for name, end in [("SIGTERM", signal.SIGTERM), ("SIGHUP", signal.SIGHUP),
-                          ("terminal gone", None)]:
-            seconds = _seconds_to_exit(program, reach, env, end)
-            rows.append(row(f"{name} to exit, {state}", f"{seconds * 1e3:.0f} ms",
-                            f"< {BUDGET_SECONDS:.0f} s", seconds < BUDGET_SECONDS))
+        times = [(name, _seconds_to_exit(program, reach, env, end))
+                 for name, end in [("SIGTERM", signal.SIGTERM), ("SIGHUP", signal.SIGHUP),
+                                   ("terminal gone", None)]]
+        rows.append(row(f"end request to exit, {state}",
+                        ", ".join(f"{name} {seconds * 1e3:.0f} ms" for name, seconds in times),
+                        f"< {BUDGET_SECONDS:.0f} s each",
+                        all(seconds < BUDGET_SECONDS for _, seconds in times)))
     return rows
