@@ -6,15 +6,9 @@
 #include <span>
 
 #include "app/command_line.h"
-#include "app/program.h"
-#include "app/run_end.h"
-#include "dialogue/run_state.h"
-#include "platform/linux/linux_drives.h"
-#include "platform/linux/linux_printer_ports.h"
-#include "platform/linux/signal_flags.h"
+#include "app/wired_program.h"
+#include "platform/linux/linux_machine.h"
 #include "platform/linux/terminal.h"
-#include "services/channels/channels.h"
-#include "services/console/console.h"
 
 int main(int argc, char* argv[]) {
   using namespace cassette;
@@ -24,17 +18,11 @@ int main(int argc, char* argv[]) {
     return written ? answer->exit_status : 1;
   }
   try {
-    SignalFlags signals;
-    LinuxDrives drives(LinuxDrives::directories_from_environment());
-    LinuxPrinterPorts printers(signals, LinuxPrinterPorts::settings_from_environment());
-    Terminal terminal(signals);
-    Console console(terminal.display(), terminal.keyboard(), terminal.speaker(), terminal.clock());
-    Channels channels(drives, printers, console);
-    // Printer output held back for block writes reaches the printer, and a
-    // finished print job is printed, before the program waits for the user.
-    console.set_before_wait([&channels] { channels.before_user_wait(); });
-    channels.init_printer_channel();
-    RunState state{console, channels, {}, {}};
+    LinuxMachine machine;
+    Terminal terminal(machine.signals);
+    WiredProgram program({terminal.display(), terminal.keyboard(), terminal.speaker(),
+                          terminal.clock(), terminal.end_requests(), machine.drives,
+                          machine.printers});
     // A fault of the program's own is told once the terminal is given back.
     const auto internal_error = [&terminal](const char* what) {
       terminal.restore();
@@ -43,7 +31,7 @@ int main(int argc, char* argv[]) {
     };
     int status = 0;
     try {
-      status = run_to_end(console, channels, [&state] { run_program(state); });
+      status = program.run();
     } catch (const std::exception& failure) {
       return internal_error(failure.what());
     } catch (...) {
@@ -51,7 +39,7 @@ int main(int argc, char* argv[]) {
     }
     terminal.restore();
     // Never drawn over the screen: the spoolers' messages come after it.
-    std::fputs(printers.spooler_messages().c_str(), stderr);
+    std::fputs(machine.printers.spooler_messages().c_str(), stderr);
     return status;
   } catch (const std::exception& failure) {
     // Only the host itself can fail here, before the program has a screen.

@@ -8,10 +8,6 @@ namespace cassette {
 
 void run_program(RunState& state) {
   state.console.set_color(1, 7, 7);
-  for (Text& line : state.label.bottom_lines) {
-    line.clear();
-  }
-  state.label.side = "1";
   state.console.clear_screen();
   show_title_screens(state.console);
   run_main_menu(state);

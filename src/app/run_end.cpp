@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "services/channels/channels.h"
-#include "services/console/console.h"
+#include "dialogue/run_state.h"
+#include "services/runtime/end_request.h"
 
 namespace cassette {
 
@@ -53,16 +53,15 @@ void report_error(Console& console, const RunError& error) {
   console.end_line();
 }
 
-int run_to_end(Console& console, Channels& channels, const std::function<void()>& body) {
+int run_to_end(RunState& state, const std::function<void()>& body) {
+  Console& console = state.console;
+  Channels& channels = state.channels;
   bool reported = false;
   try {
     try {
       body();
-    } catch (const RunError&) {
-      // A failure that an end request brought about (a wait cut short) ends
-      // the run as the request does.
-      console.stop_if_end_requested();
-      throw;
+    } catch (const RunError& failure) {
+      raise_unless_ending(state.end_requests, failure);
     }
   } catch (const RunError& error) {
     report_error(console, error);

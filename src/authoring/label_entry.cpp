@@ -22,17 +22,12 @@ constexpr int longest_bottom_line = 58;
 // Long enough to read "TITLE TOO LONG" before the screen is cleared.
 constexpr Duration message_pause = std::chrono::seconds(1);
 
-void print_line(Console& console, const Text& text) {
-  console.print_text(text);
-  console.end_line();
-}
-
 // Asked from the cursor's row; after a refusal from the top of the cleared
 // screen.
 Text ask_cassette_name(Console& console) {
   for (;;) {
     console.tab_to(20);
-    print_line(console, "ENTER CASSETTE NAME");
+    console.print_line("ENTER CASSETTE NAME");
     Text name = input_text(console, blanks(17));
     if (text_length(name) <= longest_name) {
       return name;
@@ -40,7 +35,7 @@ Text ask_cassette_name(Console& console) {
     console.end_line();
     console.end_line();
     console.tab_to(33);
-    print_line(console, "TITLE TOO LONG");
+    console.print_line("TITLE TOO LONG");
     console.beep();
     console.pause(message_pause);
     console.clear_screen();
@@ -51,7 +46,7 @@ Text ask_cassette_name(Console& console) {
 // line that is no number, before any title is typed.
 Number ask_title_count(Console& console) {
   console.locate(22, 30, cursor_shown);
-  print_line(console, "ENTER THE # OF TITLES");
+  console.print_line("ENTER THE # OF TITLES");
   return input_number_below(console, blanks(33), integer_to_number(title_table_size + 1));
 }
 
@@ -66,7 +61,7 @@ Text ask_side(Console& console, const Text& current_side) {
 // much room it has; "? " covers the first two columns.
 Text ask_over_guide(Console& console, int guide_length) {
   console.locate(23, 2, cursor_hidden);
-  print_line(console, repeat_char(guide_length, "_"));
+  console.print_line(repeat_char(guide_length, "_"));
   console.locate(23, 1, cursor_hidden);
   return input_text(console, "");
 }
@@ -88,7 +83,7 @@ int ask_titles(Console& console, Number count, TitleTable& titles) {
         return;
       }
       // Asked again below the message, which scrolls up to stay in view.
-      print_line(console, "TITLE TOO LONG--PLEASE SHORTEN");
+      console.print_line("TITLE TOO LONG--PLEASE SHORTEN");
     }
   });
   return asked;
@@ -105,7 +100,7 @@ void ask_bottom_lines(Console& console, LabelRecord& label) {
     console.end_line();
     Text answer = ask_over_guide(console, longest_bottom_line);
     if (text_length(answer) > longest_bottom_line) {
-      print_line(console, "LINE TOO LONG--PLEASE SHORTEN");
+      console.print_line("LINE TOO LONG--PLEASE SHORTEN");
       line = 1;
     } else {
       label.bottom_lines[line - 1] = std::move(answer);

@@ -7,10 +7,15 @@
 
 namespace cassette {
 
-// The program-wide storage of one run, passed explicitly to every dialogue.
+class EndRequests;
+
+// The program-wide storage of one run, passed explicitly to every dialogue,
+// with the services it runs on and the host's end requests, which long work
+// looks at once per turn.
 struct RunState {
   Console& console;
   Channels& channels;
+  EndRequests& end_requests;
   LabelRecord label;
   TitleTable titles;
 };

@@ -46,6 +46,10 @@ enum class DriveStatus : std::uint8_t {
   in_use,  // another run has the file open: locked while it is in use
 };
 
+// The six operations of the drives, for what tells them apart: the status a
+// failure gives, the faults a test injects.
+enum class DriveOperation : std::uint8_t { remove, create, open, read, write, close };
+
 using FileHandle = int;
 
 struct OpenResult {

@@ -22,11 +22,8 @@ class Keyboard {
   virtual std::optional<Key> read_key() = 0;
   // Reads and clears the break flag in one step.
   virtual bool take_break() = 0;
-  // Whether the host asked the run to end: an end signal (SIGTERM, SIGHUP and
-  // the like), or the terminal gone.
-  virtual bool end_requested() = 0;
-  // Sleeps until a key is waiting, a break or an end request arrives, or the
-  // deadline (if any) passes.
+  // Sleeps until a key is waiting, a break or an end request (EndRequests)
+  // arrives, or the deadline (if any) passes.
   virtual void wait(std::optional<TimePoint> deadline) = 0;
 };
 

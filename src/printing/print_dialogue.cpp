@@ -6,6 +6,7 @@
 #include "printing/label_centring.h"
 #include "printing/printer_stream.h"
 #include "services/console/line_input.h"
+#include "services/runtime/end_request.h"
 #include "services/values/count_loop.h"
 
 namespace cassette {
@@ -72,7 +73,7 @@ void print_labels(RunState& state) {
   channels.open_for_input(label_channel, path);
   read_label_values(channels, label_channel, state.label, centre_value);
   count_loop(copies, [&](Number) {
-    console.stop_if_end_requested();
+    stop_if_end_requested(state.end_requests);
     emit_label(channels, state.label);
   });
   channels.flush_printers();

@@ -27,7 +27,7 @@ void send_command(Channels& channels, const char* letter, int parameter) {
   channels.printer_write(char_text(parameter));
 }
 
-void print_line(Channels& channels, const Text& text) {
+void write_printer_line(Channels& channels, const Text& text) {
   channels.printer_write(text);
   channels.printer_end_line();
 }
@@ -50,12 +50,12 @@ void emit_label(Channels& channels, const LabelRecord& label) {
   channels.printer_end_line();
 
   for (const Text& line : label.lines) {
-    print_line(channels, line);
+    write_printer_line(channels, line);
   }
 
   send_command(channels, "2");
   send_command(channels, "E");
-  print_line(channels, "SIDE");
+  write_printer_line(channels, "SIDE");
   channels.printer_tab_to(3);
   channels.printer_write(label.side);
   send_command(channels, "F");
@@ -66,9 +66,9 @@ void emit_label(Channels& channels, const LabelRecord& label) {
   channels.printer_end_line();
   channels.printer_end_line();
 
-  print_line(channels, label.bottom_lines[0]);
+  write_printer_line(channels, label.bottom_lines[0]);
   send_command(channels, "S", superscript);
-  print_line(channels, label.bottom_lines[1]);
+  write_printer_line(channels, label.bottom_lines[1]);
   channels.printer_write(char_text(form_feed));
 }
 

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "host/display.h"
+
 namespace cassette::testing {
 
 inline void require(bool holds, const char* property) {
@@ -17,6 +19,13 @@ inline void require(bool holds, const char* property) {
     std::fprintf(stderr, "broken: %s\n", property);
     std::abort();
   }
+}
+
+// Every picture shown, at every wait, has the cursor on the screen.
+inline void require_cursor_on_screen(const Screen& screen) {
+  require(screen.cursor_row >= 1 && screen.cursor_row <= screen_rows, "the cursor row is 1 to 25");
+  require(screen.cursor_column >= 1 && screen.cursor_column <= screen.width,
+          "the cursor column is on the screen");
 }
 
 inline std::string bytes_of(const std::uint8_t* data, std::size_t size) {

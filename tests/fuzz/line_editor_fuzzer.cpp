@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "fuzz_input.h"
-#include "memory_host.h"
+#include "program_host.h"
 #include "services/console/console.h"
 #include "services/console/line_editor.h"
 #include "services/console/line_input.h"
@@ -36,8 +36,10 @@ void check_line(const Text& line) {
 void check(const std::uint8_t* data, std::size_t size) {
   FuzzInput in(data, size);
   const std::uint8_t options = in.next();
-  ConsoleHost host(options & 1 ? 40 : 80);
-  Console console(host.display, host.keyboard, host.speaker, host.clock);
+  ProgramHost program(options & 1 ? 40 : 80);
+  ConsoleHost& host = program.host;
+  Console& console = program.console;
+  host.display.on_show = require_cursor_on_screen;
   const int row = 1 + in.next() % screen_rows;
   const int column = 1 + in.next() % console.width();
   console.locate(row, column, 1);
@@ -57,14 +59,6 @@ void check(const std::uint8_t* data, std::size_t size) {
       host.keyboard.press_break();
     }
   }
-  console.set_before_wait([&] {
-    const Screen& screen = console.screen();
-    require(screen.cursor_row >= 1 && screen.cursor_row <= screen_rows,
-            "the cursor row is 1 to 25");
-    require(screen.cursor_column >= 1 && screen.cursor_column <= console.width(),
-            "the cursor column is on the screen");
-  });
-
   try {
     for (;;) {
       switch (options >> 1 & 3) {

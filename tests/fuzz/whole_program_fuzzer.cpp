@@ -9,14 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "app/program.h"
-#include "app/run_end.h"
-#include "dialogue/run_state.h"
 #include "fuzz_input.h"
-#include "memory_host.h"
-#include "memory_storage.h"
-#include "services/channels/channels.h"
-#include "services/console/console.h"
+#include "program_host.h"
 
 namespace cassette::testing {
 namespace {
@@ -25,37 +19,6 @@ using namespace std::chrono_literals;
 
 // Work that waits for nothing is asked to end after this many printer bytes.
 constexpr int printer_byte_budget = 50'000;
-
-class CheckedDisplay : public MemoryDisplay {
- public:
-  using MemoryDisplay::MemoryDisplay;
-  void show(const Screen& screen) override {
-    MemoryDisplay::show(screen);
-    require(screen.cursor_row >= 1 && screen.cursor_row <= screen_rows,
-            "the cursor row is 1 to 25");
-    require(screen.cursor_column >= 1 && screen.cursor_column <= screen.width,
-            "the cursor column is on the screen");
-  }
-};
-
-// The scripted keys, with an end request that the test makes at once.
-class EndingKeyboard : public Keyboard {
- public:
-  explicit EndingKeyboard(ScriptedKeyboard& keys) : keys_(keys) {}
-  std::optional<Key> read_key() override { return keys_.read_key(); }
-  bool take_break() override { return keys_.take_break(); }
-  bool end_requested() override { return ended_ || keys_.end_requested(); }
-  void wait(std::optional<TimePoint> deadline) override {
-    if (!end_requested()) {
-      keys_.wait(deadline);
-    }
-  }
-  void end_now() { ended_ = true; }
-
- private:
-  ScriptedKeyboard& keys_;
-  bool ended_ = false;
-};
 
 // The failures a drive can give at any step. "Not found" is left to the
 // names: a removal that finds nothing where a file stands is no answer a
@@ -68,15 +31,11 @@ constexpr DriveStatus drive_statuses[] = {DriveStatus::disk_full,       DriveSta
 void check(const std::uint8_t* data, std::size_t size) {
   FuzzInput in(data, size);
   const std::uint8_t options = in.next();
-  FakeClock clock;
-  CheckedDisplay display(options & 1 ? 40 : 80);
-  ScriptedKeyboard keys(clock);
-  EndingKeyboard keyboard(keys);
-  RecordingSpeaker speaker(clock);
-  MemoryDrives drives;
-  MemoryPrinterPorts printers;
-  Console console(display, keyboard, speaker, clock);
-  Channels channels(drives, printers, console);
+  ProgramHost program(options & 1 ? 40 : 80);
+  program.host.display.on_show = require_cursor_on_screen;
+  ScriptedKeyboard& keys = program.keys();
+  MemoryDrives& drives = program.drives;
+  MemoryPrinterPorts& printers = program.printers;
 
   // The label on the drive: MIX.lbl, up to 64 KiB.
   const std::string label = in.take(in.next_pair());
@@ -99,7 +58,7 @@ void check(const std::uint8_t* data, std::size_t size) {
   }
   printers.on_send = [&](int, int index) {
     if (index >= printer_byte_budget) {
-      keyboard.end_now();
+      keys.end_now();
     }
   };
   if (printer_flags & 0x80) {
@@ -121,11 +80,8 @@ void check(const std::uint8_t* data, std::size_t size) {
   }
   keys.at(when + 1s).request_end();
 
-  channels.init_printer_channel();
-  RunState state{console, channels, {}, {}};
   try {
-    require(run_to_end(console, channels, [&] { run_program(state); }) == 0,
-            "every end gives exit status 0");
+    require(program.wired.run() == 0, "every end gives exit status 0");
   } catch (const ScriptExhausted&) {
     require(false, "the run ends at the end request");
   }

@@ -45,6 +45,8 @@ PLANTS = [
      "the folder src/newlayer/ has no entry in the include rule"),
     ("a file directly in src/platform", "src/platform/loose.h", "#pragma once",
      "the folder src/platform/ has no entry in the include rule"),
+    ("a new tool's folder without an entry", "tools/newtool/main.cpp", "#include <string>",
+     "the folder tools/newtool/ has no entry in the include rule"),
     ("a test including the Linux host", "tests/unit/values/number_test.cpp",
      '#include "platform/linux/signal_flags.h"',
      "src/platform/linux/signal_flags.h is not for tests/unit/values"),

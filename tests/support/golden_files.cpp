@@ -1,5 +1,6 @@
 #include "golden_files.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -23,12 +24,21 @@ std::string padded_record(std::string bytes) {
   return bytes;
 }
 
+std::string written_file(const std::string& bytes) {
+  constexpr auto record = static_cast<std::size_t>(record_size);
+  std::string file = padded_record(bytes + '\x1A');
+  for (std::size_t i = std::max(bytes.size() + 1, record); i < file.size(); ++i) {
+    file[i] = file[i - record];
+  }
+  return file;
+}
+
 std::string label_file(const std::vector<std::string>& lines) {
   std::string bytes;
   for (const std::string& line : lines) {
     bytes.append(line).append("\r\n");
   }
-  return padded_record(bytes + '\x1A');
+  return written_file(bytes);
 }
 
 }  // namespace cassette::testing

@@ -14,13 +14,20 @@ namespace cassette::testing {
 //                and Beta, side A, bottom lines LIVE and an empty one
 //   mixtape.prn  what the printer receives for one print request of one copy
 //                of it: the job prefix, then the copy
+//   job_prefix.prn  what it receives for a request of no copies: the job
+//                prefix alone
 std::string golden_file(std::string_view name);
 
 // The bytes and zero filler up to a whole record.
 std::string padded_record(std::string bytes);
 
-// A label file of these lines as the program writes a file of one record:
-// each line and CR LF, the end mark, zero filler.
+// A file as the program writes these bytes: the end mark after them, and the
+// last record filled up with what the record before it held at the same
+// places (zeros in a file of one record).
+std::string written_file(const std::string& bytes);
+
+// A label file of these lines as the program writes it: each line and CR LF,
+// as written_file.
 std::string label_file(const std::vector<std::string>& lines);
 
 }  // namespace cassette::testing

@@ -15,6 +15,9 @@ void FakeClock::sleep_until(TimePoint deadline) {
 void MemoryDisplay::show(const Screen& screen) {
   shown_ = screen;
   ++show_count_;
+  if (on_show) {
+    on_show(screen);
+  }
 }
 
 ScriptedKeyboard& ScriptedKeyboard::at(TimePoint when) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -13,7 +14,11 @@
 
 #include "host/clock.h"
 #include "host/display.h"
+#include "host/drives.h"
+#include "host/end_requests.h"
+#include "host/host_parts.h"
 #include "host/keyboard.h"
+#include "host/printer_ports.h"
 #include "host/speaker.h"
 
 namespace cassette::testing {
@@ -44,6 +49,9 @@ class MemoryDisplay : public Display {
   void show(const Screen& screen) override;
   const Screen& shown() const { return shown_; }
   int show_count() const { return show_count_; }
+  // Called with each picture as it is shown: the program shows its screen
+  // before every wait and pause, so this is how a test watches the waits.
+  std::function<void(const Screen&)> on_show;
 
  private:
   int width_;
@@ -51,7 +59,8 @@ class MemoryDisplay : public Display {
   int show_count_ = 0;
 };
 
-class ScriptedKeyboard : public Keyboard {
+// The script's end requests come in their places among the keys.
+class ScriptedKeyboard : public Keyboard, public EndRequests {
  public:
   explicit ScriptedKeyboard(FakeClock& clock) : clock_(clock) {}
 
@@ -64,6 +73,8 @@ class ScriptedKeyboard : public Keyboard {
   ScriptedKeyboard& request_end();  // SIGTERM, in its place in the script
   // Sets the break flag at once.
   void break_now() { break_flag_ = true; }
+  // Asks the run to end at once.
+  void end_now() { end_flag_ = true; }
 
   bool script_done() const { return events_.empty(); }
 
@@ -116,6 +127,10 @@ struct ConsoleHost {
   ScriptedKeyboard keyboard{clock};
   RecordingSpeaker speaker{clock};
   explicit ConsoleHost(int width = max_screen_width) : display(width) {}
+  // The whole host, with these drives and printers.
+  HostParts parts(Drives& drives, PrinterPorts& printers) {
+    return {display, keyboard, speaker, clock, keyboard, drives, printers};
+  }
 };
 
 }  // namespace cassette::testing

@@ -173,7 +173,7 @@ PrinterStatus MemoryPrinterPorts::send(int port, std::uint8_t byte) {
 
 PrinterStatus MemoryPrinterPorts::flush(int port) {
   Port& printer = at(port);
-  ++printer.flushes;
+  printer.flushes.push_back(printer.received.size());
   return {.error = std::exchange(printer.flush_fails, false)};
 }
 

@@ -19,8 +19,6 @@
 
 namespace cassette::testing {
 
-enum class DriveOperation : std::uint8_t { remove, create, open, read, write, close };
-
 // Files are named as on the host: "MIXTAPE.lbl", the name and extension
 // without their padding. A file removed while open stays readable through
 // its handle, as on the host.
@@ -90,7 +88,8 @@ class MemoryPrinterPorts : public PrinterPorts {
 
   const std::string& received(int port) const { return at(port).received; }
   int initialise_count(int port) const { return at(port).initialised; }
-  int flush_count(int port) const { return at(port).flushes; }
+  // How many bytes the port had received at each of its flushes.
+  const std::vector<std::size_t>& flushes(int port) const { return at(port).flushes; }
   // The bytes of each job ended so far, in order.
   const std::vector<std::string>& jobs(int port) const { return at(port).jobs; }
 
@@ -107,7 +106,7 @@ class MemoryPrinterPorts : public PrinterPorts {
     int handed = 0;
     std::map<int, PrinterStatus> faults;
     int initialised = 0;
-    int flushes = 0;
+    std::vector<std::size_t> flushes;
     bool flush_fails = false;
     std::vector<std::string> jobs;
     std::size_t job_start = 0;

@@ -47,6 +47,9 @@ TmuxSession(command, *, cwd=None, env=None, width=80, height=25,
     erase_backgrounds(since=0): from output(), the background colour number in
         force at each erase of the screen or a line (CSI J, CSI K) from byte
         offset `since` on; None for the default background.
+    backgrounds(): from output(), the background colour number (None: the
+        default) of every cell, as the terminal fills them when it erases,
+        scrolls and inserts. The one decoder of the program's output.
 """
 
 import dataclasses
@@ -252,15 +255,14 @@ class TmuxSession:
 
     def erase_backgrounds(self, since=0):
         data = self.output()
-        state = Cell()
-        found = []
-        for match in _CSI.finditer(data):
-            params, final = match.group(1).decode(), match.group(2).decode()
-            if final == "m":
-                state = _apply_sgr(state, params)
-            elif final in "JK" and match.start() >= since:
-                found.append(state.bg)
-        return found
+        tracker = _BackgroundTracker(self.width, self.height)
+        tracker.feed(data[:since])
+        tracker.erases.clear()
+        tracker.feed(data[since:])
+        return tracker.erases
+
+    def backgrounds(self):
+        return _BackgroundTracker(self.width, self.height).feed(self.output())
 
     # --- plumbing -----------------------------------------------------------
 
@@ -317,7 +319,6 @@ def _queued(fd, request):
     return int.from_bytes(fcntl.ioctl(fd, request, b"\0\0\0\0"), "little")
 
 
-_CSI = re.compile(rb"\x1b\[([0-9;:?]*)([@-~])")
 _SGR_TEXT = re.compile(r"\x1b\[([0-9;:]*)m")
 
 
@@ -356,6 +357,8 @@ def _apply_sgr(cell, params):
             field = "fg" if code == 38 else "bg"
             cell = dataclasses.replace(cell, **{field: codes[i + 2]})
             i += 2
+        elif code in (38, 48) and i + 1 < len(codes) and codes[i + 1] == 2:
+            i += 4  # a direct colour: none of the 256
         i += 1
     return cell
 
@@ -382,3 +385,184 @@ def _parse_cells(start_and_row, width):
         cells.append(dataclasses.replace(state, char=row[position]))
         position += 1
     return (cells + [Cell()] * width)[:width]
+
+
+_SEQUENCE = re.compile(r"\x1b\[([0-?]*)[ -/]*([@-~])"   # CSI
+                       r"|\x1b\][^\x07\x1b]*(?:\x07|\x1b\\)"  # OSC
+                       r"|\x1b[ -/]*[0-~]"                # other escapes
+                       r"|[\x00-\x1f\x7f]"                # C0 controls
+                       r"|[^\x00-\x1f\x7f\x1b]+")         # text
+
+
+class _BackgroundTracker:
+    """The background colour number (None: the default) of each cell of a
+    terminal of width x height that was sent `data`, where erasing, scrolling
+    and inserting fill with the current background as xterm and tmux do; and
+    the background in force at each erase of the screen or a line."""
+
+    def __init__(self, width, height):
+        self.width, self.height = width, height
+        self.grid = [[None] * width for _ in range(height)]
+        self.row = self.column = 0
+        self.state = Cell()
+        self.top, self.bottom = 0, height - 1
+        self.wrap_pending = False
+        self.saved = (0, 0, Cell())
+        self.erases = []
+
+    def feed(self, data):
+        for match in _SEQUENCE.finditer(data.decode("utf-8", errors="replace")):
+            piece = match.group(0)
+            if match.group(2) is not None:
+                self._csi(match.group(1), match.group(2))
+            elif piece[0] == "\x1b":
+                self._escape(piece[1:])
+            elif len(piece) == 1 and (piece < " " or piece == "\x7f"):
+                self._control(piece)
+            else:
+                for _ in piece:
+                    self._put()
+        return self.grid
+
+    def _blank(self):
+        return [self.state.bg] * self.width
+
+    def _put(self):
+        if self.wrap_pending:
+            self.column = 0
+            self._line_feed()
+        self.grid[self.row][self.column] = self.state.bg
+        if self.column == self.width - 1:
+            self.wrap_pending = True
+        else:
+            self.column += 1
+
+    def _line_feed(self):
+        if self.row == self.bottom:
+            self._scroll_up(self.top, 1)
+        elif self.row < self.height - 1:
+            self.row += 1
+
+    def _scroll_up(self, first, count):
+        for _ in range(count):
+            del self.grid[first]
+            self.grid.insert(self.bottom, self._blank())
+
+    def _scroll_down(self, first, count):
+        for _ in range(count):
+            del self.grid[self.bottom]
+            self.grid.insert(first, self._blank())
+
+    def _move(self, row, column):
+        self.row = max(0, min(self.height - 1, row))
+        self.column = max(0, min(self.width - 1, column))
+        self.wrap_pending = False
+
+    def _control(self, char):
+        if char == "\r":
+            self._move(self.row, 0)
+        elif char in "\n\x0b\x0c":
+            self.wrap_pending = False
+            self._line_feed()
+        elif char == "\b":
+            self._move(self.row, self.column - 1)
+        elif char == "\t":
+            self._move(self.row, (self.column // 8 + 1) * 8)
+
+    def _escape(self, rest):
+        if rest == "7":
+            self.saved = (self.row, self.column, self.state)
+        elif rest == "8":
+            row, column, self.state = self.saved
+            self._move(row, column)
+        elif rest == "D":
+            self._line_feed()
+        elif rest == "E":
+            self._move(self.row, 0)
+            self._line_feed()
+        elif rest == "M":
+            if self.row == self.top:
+                self._scroll_down(self.top, 1)
+            else:
+                self._move(self.row - 1, self.column)
+        elif rest == "c":
+            self.__init__(self.width, self.height)
+
+    def _csi(self, params, final):
+        if final == "m":
+            self.state = _apply_sgr(self.state, params)
+            return
+        if params.startswith(("?", ">", "<", "=")):
+            return
+        if final in "JK":
+            self.erases.append(self.state.bg)
+        numbers = [int(p) if p.isdigit() else 0 for p in params.split(";")] if params else []
+        first = numbers[0] if numbers else 0
+        n = max(first, 1)
+        row, column = self.row, self.column
+        if final in "Hf":
+            self._move((numbers[0] if numbers else 1) - 1,
+                       (numbers[1] if len(numbers) > 1 else 1) - 1)
+        elif final == "A":
+            self._move(row - n, column)
+        elif final == "B":
+            self._move(row + n, column)
+        elif final == "C":
+            self._move(row, column + n)
+        elif final == "D":
+            self._move(row, column - n)
+        elif final == "E":
+            self._move(row + n, 0)
+        elif final == "F":
+            self._move(row - n, 0)
+        elif final in "G`":
+            self._move(row, n - 1)
+        elif final == "d":
+            self._move(n - 1, column)
+        elif final == "J":
+            if first in (2, 3):
+                self.grid = [self._blank() for _ in range(self.height)]
+            else:
+                rows = range(row + 1, self.height) if first == 0 else range(row)
+                for r in rows:
+                    self.grid[r] = self._blank()
+                self._erase_in_row(first)
+        elif final == "K":
+            self._erase_in_row(first)
+        elif final == "X":
+            self._fill(row, column, min(self.width, column + n))
+        elif final == "@":
+            line = self.grid[row]
+            line[column:] = ([self.state.bg] * n + line[column:])[: self.width - column]
+        elif final == "P":
+            line = self.grid[row]
+            line[column:] = (line[column + n:] + [self.state.bg] * n)[: self.width - column]
+        elif final in "LM" and self.top <= row <= self.bottom:
+            saved_top, self.top = self.top, row
+            (self._scroll_down if final == "L" else self._scroll_up)(row, n)
+            self.top = saved_top
+            self._move(row, 0)
+        elif final == "S":
+            self._scroll_up(self.top, n)
+        elif final == "T":
+            self._scroll_down(self.top, n)
+        elif final == "r":
+            top = (numbers[0] if numbers and numbers[0] else 1) - 1
+            bottom = (numbers[1] if len(numbers) > 1 and numbers[1] else self.height) - 1
+            if top < bottom:
+                self.top, self.bottom = top, min(bottom, self.height - 1)
+                self._move(0, 0)
+        elif final == "b":
+            for _ in range(n):
+                self._put()
+
+    def _erase_in_row(self, mode):
+        if mode == 0:
+            self._fill(self.row, self.column, self.width)
+        elif mode == 1:
+            self._fill(self.row, 0, self.column + 1)
+        else:
+            self._fill(self.row, 0, self.width)
+
+    def _fill(self, row, start, end):
+        self.grid[row][start:end] = [self.state.bg] * (end - start)

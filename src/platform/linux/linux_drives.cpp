@@ -19,18 +19,17 @@ namespace cassette {
 
 namespace {
 
-enum class Step { remove, create, open, read, write, close };
-
 // The status of a failed step from the host's error number.
-DriveStatus failure(int error, Step step) {
-  const bool changes = step == Step::remove || step == Step::create || step == Step::write;
+DriveStatus failure(int error, DriveOperation step) {
+  const bool changes = step == DriveOperation::remove || step == DriveOperation::create ||
+                       step == DriveOperation::write;
   switch (error) {
     case EWOULDBLOCK:
       return DriveStatus::in_use;
     case ENOENT:
     case EISDIR:
     case EXDEV:  // a link that leads out of the drive's directory
-      if (step == Step::remove || step == Step::open) {
+      if (step == DriveOperation::remove || step == DriveOperation::open) {
         return DriveStatus::not_found;
       }
       break;
@@ -47,7 +46,7 @@ DriveStatus failure(int error, Step step) {
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-      if (step == Step::write || step == Step::close) {
+      if (step == DriveOperation::write || step == DriveOperation::close) {
         return DriveStatus::disk_full;
       }
       break;
@@ -59,10 +58,10 @@ DriveStatus failure(int error, Step step) {
       break;
   }
   switch (step) {
-    case Step::create:
+    case DriveOperation::create:
       return DriveStatus::too_many_files;
-    case Step::write:
-    case Step::close:
+    case DriveOperation::write:
+    case DriveOperation::close:
       return DriveStatus::io_error;
     default:
       return DriveStatus::media_error;
@@ -92,13 +91,13 @@ class FilePlace {
 
   // Why the step cannot begin, if it cannot: no directory, or a name that
   // cannot be a file in it.
-  std::optional<DriveStatus> obstacle(Step step) const {
+  std::optional<DriveStatus> obstacle(DriveOperation step) const {
     if (directory_ == -1) {
       const bool out_of_descriptors = directory_error_ == EMFILE || directory_error_ == ENFILE;
       return out_of_descriptors ? DriveStatus::too_many_files : DriveStatus::not_ready;
     }
     if (name_.empty() || name_.find('/') != std::string::npos) {
-      return step == Step::create ? DriveStatus::too_many_files : DriveStatus::not_found;
+      return step == DriveOperation::create ? DriveStatus::too_many_files : DriveStatus::not_found;
     }
     return std::nullopt;
   }
@@ -156,7 +155,7 @@ bool lock(int descriptor, int kind) {
 // longer names that file: it was replaced meanwhile.
 std::optional<DriveStatus> remove_locked(int directory, const char* name, int descriptor) {
   if (!lock(descriptor, LOCK_EX)) {
-    return failure(errno, Step::remove);
+    return failure(errno, DriveOperation::remove);
   }
   struct stat held {};
   struct stat named {};
@@ -165,7 +164,8 @@ std::optional<DriveStatus> remove_locked(int directory, const char* name, int de
       held.st_ino != named.st_ino) {
     return std::nullopt;
   }
-  return ::unlinkat(directory, name, 0) == 0 ? DriveStatus::ok : failure(errno, Step::remove);
+  return ::unlinkat(directory, name, 0) == 0 ? DriveStatus::ok
+                                             : failure(errno, DriveOperation::remove);
 }
 
 }  // namespace
@@ -184,7 +184,7 @@ LinuxDrives::DriveDirectories LinuxDrives::directories_from_environment() {
 
 DriveStatus LinuxDrives::remove(const FileIdentity& file) {
   const FilePlace place(directories_, file);
-  if (const auto obstacle = place.obstacle(Step::remove)) {
+  if (const auto obstacle = place.obstacle(DriveOperation::remove)) {
     return *obstacle;
   }
   // The file itself, not what a link names: a link is removed as it is.
@@ -192,8 +192,9 @@ DriveStatus LinuxDrives::remove(const FileIdentity& file) {
     const int descriptor =
         ::openat(place.directory(), place.name(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) {
-      return ::unlinkat(place.directory(), place.name(), 0) == 0 ? DriveStatus::ok
-                                                                 : failure(errno, Step::remove);
+      return ::unlinkat(place.directory(), place.name(), 0) == 0
+                 ? DriveStatus::ok
+                 : failure(errno, DriveOperation::remove);
     }
     const std::optional<DriveStatus> removed =
         remove_locked(place.directory(), place.name(), descriptor);
@@ -206,7 +207,7 @@ DriveStatus LinuxDrives::remove(const FileIdentity& file) {
 
 OpenResult LinuxDrives::create(const FileIdentity& file) {
   const FilePlace place(directories_, file);
-  if (const auto obstacle = place.obstacle(Step::create)) {
+  if (const auto obstacle = place.obstacle(DriveOperation::create)) {
     return {*obstacle};
   }
   // O_EXCL neither follows a link nor takes a file that another run has just
@@ -221,7 +222,7 @@ OpenResult LinuxDrives::create(const FileIdentity& file) {
         error == EEXIST &&
         ::fstatat(place.directory(), place.name(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISREG(existing.st_mode);
-    return {made_elsewhere ? DriveStatus::in_use : failure(error, Step::create)};
+    return {made_elsewhere ? DriveStatus::in_use : failure(error, DriveOperation::create)};
   }
   if (!lock(descriptor, LOCK_EX)) {
     ::close(descriptor);
@@ -232,13 +233,13 @@ OpenResult LinuxDrives::create(const FileIdentity& file) {
 
 OpenResult LinuxDrives::open(const FileIdentity& file) {
   const FilePlace place(directories_, file);
-  if (const auto obstacle = place.obstacle(Step::open)) {
+  if (const auto obstacle = place.obstacle(DriveOperation::open)) {
     return {*obstacle};
   }
   // Not blocking on a pipe; anything but a plain file is no label file.
   const int descriptor = open_beneath(place.directory(), place.name(), O_RDONLY | O_NONBLOCK);
   if (descriptor < 0) {
-    return {failure(errno, Step::open)};
+    return {failure(errno, DriveOperation::open)};
   }
   struct stat status {};
   if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -263,7 +264,7 @@ ReadResult LinuxDrives::read_record(FileHandle handle, std::uint32_t number, Rec
       continue;
     }
     if (got < 0) {
-      return {failure(errno, Step::read)};
+      return {failure(errno, DriveOperation::read)};
     }
     if (got == 0) {
       break;
@@ -287,7 +288,7 @@ DriveStatus LinuxDrives::write_record(FileHandle handle, std::uint32_t number,
       const int error = put < 0 ? errno : ENOSPC;
       // Only whole records stay in the file.
       static_cast<void>(::ftruncate(handle, start));
-      return failure(error, Step::write);
+      return failure(error, DriveOperation::write);
     }
     written += static_cast<std::size_t>(put);
   }
@@ -297,7 +298,7 @@ DriveStatus LinuxDrives::write_record(FileHandle handle, std::uint32_t number,
 DriveStatus LinuxDrives::close(FileHandle handle) {
   // After EINTR the descriptor is closed all the same.
   if (::close(handle) != 0 && errno != EINTR) {
-    return failure(errno, Step::close);
+    return failure(errno, DriveOperation::close);
   }
   return DriveStatus::ok;
 }

@@ -33,8 +33,8 @@ SignalFlags::SignalFlags() {
   sigemptyset(&flagged_);
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
-  // Interrupted reads and writes go on; ppoll and clock_nanosleep return early
-  // all the same, which is what wakes the waits.
+  // Interrupted reads and writes go on; ppoll returns early all the same,
+  // which is what wakes the waits.
   action.sa_flags = SA_RESTART;
   for (std::size_t i = 0; i < handled.size(); ++i) {
     const int signal = handled[i];

@@ -4,6 +4,7 @@
 
 #include "host/clock.h"
 #include "host/display.h"
+#include "host/end_requests.h"
 #include "host/keyboard.h"
 #include "host/speaker.h"
 #include "platform/linux/signal_flags.h"
@@ -15,7 +16,8 @@
 namespace cassette {
 
 // The console's host: the user's terminal on standard input and output as
-// display, keyboard and speaker, with the system clock. One exists per run.
+// display, keyboard and speaker, with the system clock and the end requests.
+// One exists per run.
 class Terminal {
  public:
   // Takes over the terminal; throws std::runtime_error when there is none
@@ -28,6 +30,7 @@ class Terminal {
 
   Display& display() { return display_; }
   Keyboard& keyboard() { return keyboard_; }
+  EndRequests& end_requests() { return keyboard_; }
   Speaker& speaker() { return speaker_; }
   Clock& clock() { return clock_; }
 

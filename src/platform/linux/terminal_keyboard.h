@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/clock.h"
+#include "host/end_requests.h"
 #include "host/keyboard.h"
 #include "platform/codec/key_decoder.h"
 
@@ -11,9 +12,10 @@ class TerminalDisplay;
 
 // The keyboard: the terminal's bytes on standard input, decoded into PC keys,
 // and the signals' flags. Waiting sleeps in the kernel until input, a signal
-// or the deadline; nothing wakes it otherwise. The terminal going away (its
-// input at an end, or in error) is an end request.
-class TerminalKeyboard : public Keyboard {
+// or the deadline; nothing wakes it otherwise. It also tells the end
+// requests: the signals' flag, and the terminal going away (its input at an
+// end, or in error), which only its reads can see.
+class TerminalKeyboard : public Keyboard, public EndRequests {
  public:
   TerminalKeyboard(SignalFlags& signals, TerminalDisplay& display, Clock& clock);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <variant>
 
 #include "services/channels/drive_failure.h"
 #include "services/channels/field_reader.h"
@@ -18,8 +19,12 @@ constexpr int printer_channel_port = 1;
 
 }  // namespace
 
-Channels::Channels(Drives& drives, PrinterPorts& printers, Console& console)
-    : drives_(drives), console_(console), printers_(printers, console) {}
+Channels::Channels(Drives& drives, PrinterPorts& printers, Console& console,
+                   EndRequests& end_requests)
+    : drives_(drives),
+      console_(console),
+      end_requests_(end_requests),
+      printers_(printers, end_requests) {}
 
 void Channels::init_printer_channel() {
   printers_.initialise();
@@ -58,43 +63,44 @@ void Channels::open(int n, const Text& name, Direction direction) {
   Channel& channel = made.front();
   channel.number = n;
   channel.direction = direction;
-  channel.device = resolved.device;
-  channel.file = resolved.file;
-  if (channel.device == Device::keyboard) {
-    channel.keyboard.emplace(console_);
-  } else if (!channel.device && direction == Direction::output) {
-    create_file(channel);
-  } else if (!channel.device) {
-    open_file(channel);
+  if (resolved.device == Device::keyboard) {
+    channel.target.emplace<KeyboardBytes>(console_);
+  } else if (resolved.device) {
+    channel.target = *resolved.device;
+  } else if (direction == Direction::output) {
+    create_file(channel, resolved.file);
+  } else {
+    open_file(channel, resolved.file);
   }
   open_.splice(open_.begin(), made);
 }
 
-void Channels::create_file(Channel& channel) {
+void Channels::create_file(Channel& channel, const FileIdentity& file) {
   const bool written_elsewhere = std::ranges::any_of(open_, [&](const Channel& other) {
-    return !other.device && other.direction == Direction::output && other.file == channel.file;
+    const auto* disk = std::get_if<Channel::DiskFile>(&other.target);
+    return disk && other.direction == Direction::output && disk->identity == file;
   });
   if (written_elsewhere) {
     fatal_error(error_code::file_already_open);
   }
-  const DriveStatus removed = drives_.remove(channel.file);
+  const DriveStatus removed = drives_.remove(file);
   if (removed != DriveStatus::ok && removed != DriveStatus::not_found) {
     raise_drive_failure(removed);
   }
-  const OpenResult created = drives_.create(channel.file);
+  const OpenResult created = drives_.create(file);
   if (created.status != DriveStatus::ok) {
     raise_drive_failure(created.status);
   }
-  channel.record_file.emplace(drives_, created.handle, console_);
+  channel.target.emplace<Channel::DiskFile>(file, drives_, created.handle, end_requests_);
 }
 
-void Channels::open_file(Channel& channel) {
-  const OpenResult opened = drives_.open(channel.file);
+void Channels::open_file(Channel& channel, const FileIdentity& file) {
+  const OpenResult opened = drives_.open(file);
   if (opened.status != DriveStatus::ok) {
     raise_drive_failure(opened.status);
   }
-  channel.record_file.emplace(drives_, opened.handle, console_);
-  channel.record_file->read_record();
+  channel.target.emplace<Channel::DiskFile>(file, drives_, opened.handle, end_requests_)
+      .records.read_record();
 }
 
 void Channels::write_line(int n, const Text& text, StepSite step) {
@@ -106,19 +112,21 @@ void Channels::write_line(int n, const Text& text, StepSite step) {
     if (channel->direction == Direction::input) {
       fatal_error(error_code::bad_file_mode);
     }
-    if (channel->device == Device::screen) {
-      console_.print_text(text);
-      console_.end_line();
-    } else if (channel->device) {
-      const int port = printer_port(*channel->device);
+    // An output channel is on the screen, a printer port or a disk file.
+    const Device* device = std::get_if<Device>(&channel->target);
+    if (device && *device == Device::screen) {
+      console_.print_line(text);
+    } else if (device) {
+      const int port = printer_port(*device);
       printers_.write(port, text, step);
       printers_.end_line(port, step);
       // A line is a statement of its own: a fault of a target written in
       // blocks is reported here, not at some later step.
       printers_.flush();
     } else {
+      RecordFile& records = std::get<Channel::DiskFile>(channel->target).records;
       const auto put = [&](char byte) {
-        const DriveStatus status = channel->record_file->put(static_cast<std::uint8_t>(byte));
+        const DriveStatus status = records.put(static_cast<std::uint8_t>(byte));
         if (status != DriveStatus::ok) {
           fail_write(channel, status);
         }
@@ -139,10 +147,11 @@ Text Channels::read_text_field(int n, StepSite step) {
     if (channel->direction == Direction::output) {
       fatal_error(error_code::input_past_end);
     }
-    if (channel->keyboard) {
-      return read_field(*channel->keyboard);
+    // An input channel is on the keyboard or a disk file.
+    if (auto* keyboard = std::get_if<KeyboardBytes>(&channel->target)) {
+      return read_field(*keyboard);
     }
-    return read_field(*channel->record_file);
+    return read_field(std::get<Channel::DiskFile>(channel->target).records);
   });
 }
 
@@ -156,14 +165,14 @@ void Channels::close(int n) {
     return;
   }
   DriveStatus closed = DriveStatus::ok;
-  if (channel->record_file) {
+  if (auto* disk = std::get_if<Channel::DiskFile>(&channel->target)) {
     if (channel->direction == Direction::output) {
-      const DriveStatus finished = channel->record_file->finish();
+      const DriveStatus finished = disk->records.finish();
       if (finished != DriveStatus::ok) {
         fail_write(channel, finished);
       }
     }
-    closed = channel->record_file->close();
+    closed = disk->records.close();
   }
   open_.erase(channel);
   if (closed != DriveStatus::ok) {

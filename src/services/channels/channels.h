@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "host/drives.h"
+#include "host/end_requests.h"
 #include "host/printer_ports.h"
 #include "services/channels/channel.h"
 #include "services/channels/printers.h"
@@ -15,10 +16,11 @@ namespace cassette {
 class Console;
 
 // Numbered channels 1 to 127 on disk files and devices, and the printer
-// channel, always open for output on printer 1.
+// channel, always open for output on printer 1. Reading a file and waiting
+// for a printer end the run when the host asks it to end.
 class Channels {
  public:
-  Channels(Drives& drives, PrinterPorts& printers, Console& console);
+  Channels(Drives& drives, PrinterPorts& printers, Console& console, EndRequests& end_requests);
 
   // Once at start: resets the printers the machine has.
   void init_printer_channel();
@@ -40,8 +42,12 @@ class Channels {
   void printer_tab_to(int n, StepSite step = StepSite::here());
 
   // Passes on the printer bytes that the host holds back, raising the error
-  // of a port that fails: at the end of a printing statement and at every
-  // end.
+  // of a port that fails: after the job prefix and after the copies of a
+  // print request, and at every end. Not after each printer statement: a
+  // target written in blocks would take a write for every few bytes, and a
+  // real printer takes each byte as it is sent and reports its flags at that
+  // byte's step anyway. A line written to a printer's numbered channel is
+  // passed on at once.
   void flush_printers();
   // Before every wait for a key and every pause: the printers' held-back
   // bytes are passed on and the print jobs that are complete are ended.
@@ -53,8 +59,8 @@ class Channels {
 
   void open(int n, const Text& name, Direction direction);
   void close(int n);
-  void create_file(Channel& channel);
-  void open_file(Channel& channel);
+  void create_file(Channel& channel, const FileIdentity& file);
+  void open_file(Channel& channel, const FileIdentity& file);
   ChannelList::iterator find(int n);
   // Raises a failure to write; after "Disk full" the file is closed and the
   // channel gone first.
@@ -62,6 +68,7 @@ class Channels {
 
   Drives& drives_;
   Console& console_;
+  EndRequests& end_requests_;
   Printers printers_;
   // The most recently opened first.
   ChannelList open_;

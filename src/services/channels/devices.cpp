@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "services/runtime/run_error.h"
+#include "services/values/text.h"
 
 namespace cassette {
 
@@ -20,11 +21,6 @@ constexpr std::array<std::pair<std::string_view, Device>, 8> device_names{{
     {"LPT2", Device::lpt2},
     {"LPT3", Device::lpt3},
 }};
-
-// Only ASCII letters have a case here; the device names are ASCII.
-char ascii_upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 #include "services/channels/printers.h"
 
-#include "services/console/console.h"
+#include "services/runtime/end_request.h"
 
 namespace cassette {
 
@@ -86,7 +86,7 @@ void Printers::before_user_wait() {
     first_failure = first_failure ? first_failure : failure;
   }
   // A job's end that an end request cut short reports nothing of its own.
-  console_.stop_if_end_requested();
+  stop_if_end_requested(end_requests_);
   raise_first(first_failure);
 }
 
@@ -116,8 +116,7 @@ std::optional<RunError> Printers::failure_of(int port, const PrinterStatus& stat
 
 void Printers::raise_first(const std::optional<RunError>& failure) {
   if (failure) {
-    console_.stop_if_end_requested();
-    throw *failure;
+    raise_unless_ending(end_requests_, *failure);
   }
 }
 

@@ -4,13 +4,12 @@
 #include <cstdint>
 #include <optional>
 
+#include "host/end_requests.h"
 #include "host/printer_ports.h"
 #include "services/runtime/run_error.h"
 #include "services/values/text.h"
 
 namespace cassette {
-
-class Console;
 
 // The printers on ports 1 to 3. Each keeps its column for the whole run,
 // shared by the printer channel and every channel opened on its port; the
@@ -24,7 +23,8 @@ class Printers {
  public:
   static constexpr int width = 80;
 
-  Printers(PrinterPorts& ports, Console& console) : ports_(ports), console_(console) {}
+  Printers(PrinterPorts& ports, EndRequests& end_requests)
+      : ports_(ports), end_requests_(end_requests) {}
 
   // Once at start: every port the machine has gets its initialise signal.
   void initialise();
@@ -73,7 +73,7 @@ class Printers {
   Port& at(int port) { return ports_state_[static_cast<std::size_t>(port - 1)]; }
 
   PrinterPorts& ports_;
-  Console& console_;
+  EndRequests& end_requests_;
   std::array<Port, 3> ports_state_{};
 };
 

@@ -1,7 +1,7 @@
 #include "services/channels/record_file.h"
 
 #include "services/channels/drive_failure.h"
-#include "services/console/console.h"
+#include "services/runtime/end_request.h"
 
 namespace cassette {
 
@@ -47,7 +47,7 @@ DriveStatus RecordFile::finish() {
 }
 
 void RecordFile::read_record() {
-  console_.stop_if_end_requested();
+  stop_if_end_requested(end_requests_);
   buffer_.fill(0);
   const ReadResult result = drives_.read_record(handle_, next_record_, buffer_);
   if (result.status != DriveStatus::ok) {

@@ -4,11 +4,10 @@
 #include <optional>
 
 #include "host/drives.h"
+#include "host/end_requests.h"
 #include "services/channels/byte_source.h"
 
 namespace cassette {
-
-class Console;
 
 // An open disk file, written or read a byte at a time through one record
 // buffer. A record goes to the file only when the buffer is full or at the
@@ -18,8 +17,8 @@ class Console;
 // file, ends the run between two records when the host asks it to end.
 class RecordFile : public ByteSource {
  public:
-  RecordFile(Drives& drives, FileHandle handle, Console& console)
-      : drives_(drives), handle_(handle), console_(console) {}
+  RecordFile(Drives& drives, FileHandle handle, EndRequests& end_requests)
+      : drives_(drives), handle_(handle), end_requests_(end_requests) {}
   ~RecordFile() override;
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
@@ -41,7 +40,7 @@ class RecordFile : public ByteSource {
  private:
   Drives& drives_;
   FileHandle handle_;
-  Console& console_;
+  EndRequests& end_requests_;
   Record buffer_{};
   int fill_ = 0;
   int taken_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "services/runtime/end_request.h"
 #include "services/runtime/run_error.h"
 
 namespace cassette {
@@ -20,8 +21,13 @@ bool in_byte_range(int value) {
 
 }  // namespace
 
-Console::Console(Display& display, Keyboard& keyboard, Speaker& speaker, Clock& clock)
-    : display_(display), keyboard_(keyboard), speaker_(speaker), clock_(clock) {
+Console::Console(Display& display, Keyboard& keyboard, Speaker& speaker, Clock& clock,
+                 EndRequests& end_requests)
+    : display_(display),
+      keyboard_(keyboard),
+      speaker_(speaker),
+      clock_(clock),
+      end_requests_(end_requests) {
   // Anything but the narrow mode gets the full width, so that no cell can lie
   // outside the screen's storage.
   screen_.width = display.width() == narrow_width ? narrow_width : max_screen_width;
@@ -105,6 +111,11 @@ void Console::fit_item(int length) {
   }
 }
 
+void Console::print_line(const Text& text) {
+  print_text(text);
+  end_line();
+}
+
 void Console::print_text(const Text& text) {
   if (text.empty()) {
     return;
@@ -173,11 +184,11 @@ void Console::play_tone(int hertz, Duration length) {
   // queued; a break ends it at the next turn.
   prepare_wait();
   while (clock_.now() < tone_end_) {
-    stop_if_end_requested();
+    stop_if_end_requested(end_requests_);
     stop_if_break();
     clock_.sleep_until(tone_end_);
   }
-  stop_if_end_requested();
+  stop_if_end_requested(end_requests_);
   stop_if_break();
   speaker_.start_tone(hertz, length);
   tone_end_ = clock_.now() + length;
@@ -199,14 +210,8 @@ void Console::stop_if_break() {
   }
 }
 
-void Console::stop_if_end_requested() {
-  if (keyboard_.end_requested()) {
-    break_stop();
-  }
-}
-
 std::optional<Key> Console::next_key() {
-  stop_if_end_requested();
+  stop_if_end_requested(end_requests_);
   if (take_break()) {
     return Key{3, 0};
   }
@@ -232,7 +237,7 @@ void Console::prepare_wait() {
 }
 
 void Console::wait_for_input() {
-  stop_if_end_requested();
+  stop_if_end_requested(end_requests_);
   prepare_wait();
   keyboard_.wait(std::nullopt);
 }
@@ -271,7 +276,7 @@ void Console::pause(Duration length) {
   prepare_wait();
   const TimePoint end = clock_.now() + length;
   for (;;) {
-    stop_if_end_requested();
+    stop_if_end_requested(end_requests_);
     if (clock_.now() >= end) {
       return;
     }

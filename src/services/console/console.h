@@ -6,6 +6,7 @@
 
 #include "host/clock.h"
 #include "host/display.h"
+#include "host/end_requests.h"
 #include "host/keyboard.h"
 #include "host/speaker.h"
 #include "services/runtime/run_error.h"
@@ -19,10 +20,12 @@ inline constexpr int cursor_hidden = 0;
 inline constexpr int cursor_shown = 1;
 
 // The one screen-and-keyboard service: 25 rows of W character cells with a
-// cursor, the current colours, the bell tone and the break flag.
+// cursor, the current colours, the bell tone and the break flag. Every wait
+// ends the run when the host asks it to end.
 class Console {
  public:
-  Console(Display& display, Keyboard& keyboard, Speaker& speaker, Clock& clock);
+  Console(Display& display, Keyboard& keyboard, Speaker& speaker, Clock& clock,
+          EndRequests& end_requests);
 
   int width() const;
   const Screen& screen() const;
@@ -30,6 +33,8 @@ class Console {
   // Statement items and screen operations.
   void put_char(int code);
   void print_text(const Text& text);
+  // A text item and the line end after it.
+  void print_line(const Text& text);
   void print_number(Number value);
   void end_line();
   void tab_to(int n);
@@ -57,11 +62,6 @@ class Console {
   void set_cursor_shape(CursorShape shape);
   std::uint64_t scroll_count() const;
 
-  // Ends the run as a break does when the host asked it to end, for the
-  // services whose waits an end request cuts short, and once per turn of
-  // long work: it costs a flag's look.
-  void stop_if_end_requested();
-
   // Called before every wait for a key, before every pause and in finish().
   void set_before_wait(std::function<void()> hook);
 
@@ -88,6 +88,7 @@ class Console {
   Keyboard& keyboard_;
   Speaker& speaker_;
   Clock& clock_;
+  EndRequests& end_requests_;
   Screen screen_;
   std::uint8_t attribute_ = 7;
   TimePoint tone_end_ = TimePoint::min();

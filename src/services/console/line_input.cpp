@@ -24,11 +24,6 @@ void write_screen_text(Console& console, const Text& text) {
   }
 }
 
-void write_message_line(Console& console, const Text& message) {
-  write_screen_text(console, message);
-  console.end_line();
-}
-
 // Asks until a line converts. A run-time error raised while a line is
 // converted is answered here like an overflow, never reported.
 template <class Value, class Convert>
@@ -48,10 +43,10 @@ Value input_value(Console& console, const Text& prompt, Convert convert) {
       case Verdict::accepted:
         return conversion.value;
       case Verdict::overflow:
-        write_message_line(console, "Overflow");
+        console.print_line("Overflow");
         [[fallthrough]];
       case Verdict::refused:
-        write_message_line(console, "?Redo from start");
+        console.print_line("?Redo from start");
     }
   }
 }

@@ -27,8 +27,7 @@ class LineReader {
     if (at_end()) {
       return '\0';
     }
-    const char c = line_[position_];
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    return ascii_upper(line_[position_]);
   }
   void advance() {
     skip_blanks();

@@ -22,6 +22,11 @@ Text blanks(int n);
 Text repeat_char(int n, const Text& t);
 // The one-byte text of code; error 5 outside 0 to 255.
 Text char_text(int code);
+// A byte in upper case: only the ASCII letters have a case in the program's
+// names and numbers.
+constexpr char ascii_upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // The display text of a number: a leading blank or "-", seven significant
 // digits, plain or exponent form, no trailing blank.

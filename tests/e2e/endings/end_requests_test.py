@@ -14,7 +14,7 @@ from e2e_runner import ProgramTest, golden, main
 from label_dialogue import print_label, to_menu
 from process_state import ended
 
-JOB_PREFIX = b"\x1bC\x0b"
+JOB_PREFIX = golden("job_prefix.prn")
 COPY = golden("mixtape.prn").removeprefix(JOB_PREFIX)
 END_SIGNALS = (signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT)
 # A hang guard only: the time to exit is measured by the benchmark.

@@ -14,7 +14,7 @@ import subprocess
 import tempfile
 import unittest
 
-from e2e_runner import ProgramTest, main
+from e2e_runner import ProgramTest, golden, main
 from label_dialogue import (MENU, create_label, label_answers, label_file, print_label, to_menu,
                             wait_for_report)
 
@@ -84,7 +84,8 @@ class DriveFaultsTest(ProgramTest):
         self.assertEqual(tmux.wait_for_exit(), 0)
         self.assertEqual(self.read(kept, "OLDTAPE.lbl"), OLD_LABEL)
         printed = self.read(kept, "labels.prn")
-        self.assertTrue(printed.startswith(b"\x1bC\x0b") and printed.endswith(b"\x0c"), printed)
+        self.assertTrue(printed.startswith(golden("job_prefix.prn")), printed)
+        self.assertTrue(printed.endswith(b"\x0c"), printed)
         self.assertIn(b"OLDTAPE", printed)
 
     def test_a_full_disk_keeps_the_labels_saved_before(self):

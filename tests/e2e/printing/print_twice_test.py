@@ -7,7 +7,7 @@ Run as: print_twice_test.py PATH-OF-cassette-label
 from e2e_runner import ProgramTest, golden, main
 from label_dialogue import MENU, MIXTAPE_ANSWERS, create_label, exit_program, print_label
 
-JOB_PREFIX = b"\x1bC\x0b"
+JOB_PREFIX = golden("job_prefix.prn")
 # One print request of one copy: the job prefix, then the copy.
 COPY = golden("mixtape.prn").removeprefix(JOB_PREFIX)
 

@@ -51,7 +51,9 @@ class SpoolerFaultsTest(SpoolerTest):
             self.assertEqual(self.read_file(tmux, "jobs.prn"), expected)
         self.assertEqual(exit_program(tmux), 0)
 
-    def test_an_end_request_ends_a_wait_for_a_printer_within_a_second(self):
+    # How soon it ends is the benchmark's (bench/end_requests.py): here, that
+    # it ends as a break, not at the printer's time-out or the job's end.
+    def test_an_end_request_ends_a_wait_for_a_printer_as_a_break(self):
         waits = [
             ("a spooler that has not ended", recording_pid("cat > /dev/null; exec sleep 60"), 1),
             ("a spooler that reads nothing", recording_pid("exec sleep 60"), 300),
@@ -74,9 +76,10 @@ class SpoolerFaultsTest(SpoolerTest):
                     # Well into the wait, which would last ten seconds.
                     time.sleep(1)
                     tmux.signal(signum)
-                    sent = time.monotonic()
                     self.assertEqual(tmux.wait_for_exit(), 0)
-                    self.assertLess(time.monotonic() - sent, 1.0)
+                    screen = tmux.text()
+                    self.assertIn("*Break*", screen)
+                    self.assertNotIn(" at address ", screen)
                     self.assertEqual(tmux.stty_after(), tmux.stty_before())
 
 

@@ -15,7 +15,7 @@ port whose standard error is kept, and the MIXTAPE label's print requests.
 from e2e_runner import ProgramTest, golden
 from label_dialogue import MENU, MIXTAPE_ANSWERS, create_label, print_label
 
-JOB_PREFIX = b"\x1bC\x0b"
+JOB_PREFIX = golden("job_prefix.prn")
 COPY = golden("mixtape.prn").removeprefix(JOB_PREFIX)
 
 

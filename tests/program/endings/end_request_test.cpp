@@ -12,15 +12,12 @@
 #include <functional>
 #include <string>
 
-#include "app/program.h"
-#include "app/run_end.h"
-#include "dialogue/run_state.h"
+#include "app/wired_program.h"
+#include "golden_files.h"
 #include "memory_host.h"
 #include "memory_storage.h"
 #include "platform/linux/signal_flags.h"
 #include "screen_text.h"
-#include "services/channels/channels.h"
-#include "services/console/console.h"
 
 namespace cassette::testing {
 namespace {
@@ -42,7 +39,7 @@ struct Trigger {
 
 // The host's parts with the trigger on each moment; end requests come from
 // the real signal flags.
-class SignalledKeyboard : public Keyboard {
+class SignalledKeyboard : public Keyboard, public EndRequests {
  public:
   SignalledKeyboard(ScriptedKeyboard& keys, SignalFlags& flags, Trigger& trigger)
       : keys_(keys), flags_(flags), trigger_(trigger) {}
@@ -115,14 +112,6 @@ class SignalledDrives : public Drives {
   Trigger& trigger_;
 };
 
-std::string label_file(const std::string& lines) {
-  std::string bytes = lines + "\x1A";
-  bytes.resize((bytes.size() + record_size - 1) / record_size * record_size, '\0');
-  return bytes;
-}
-
-const std::string mixtape = label_file("MIXTAPE\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\nA\r\nLIVE\r\n\r\n");
-
 struct WaitKind {
   const char* name;
   std::string keys;
@@ -157,16 +146,13 @@ void run_and_check(const WaitKind& kind, int signal) {
   MemoryDrives memory_drives;
   SignalledDrives drives(memory_drives, trigger);
   MemoryPrinterPorts printers;
-  Console console(host.display, keyboard, speaker, clock);
-  Channels channels(drives, printers, console);
-  channels.init_printer_channel();
-  RunState state{console, channels, {}, {}};
+  WiredProgram program({host.display, keyboard, speaker, clock, keyboard, drives, printers});
 
   host.keyboard.type(kind.keys);
   if (kind.then_extended) {
     host.keyboard.extended(*kind.then_extended);
   }
-  memory_drives.put_file("MIX.lbl", mixtape);
+  memory_drives.put_file("MIX.lbl", golden_file("mixtape.lbl"));
   memory_drives.put_file("HUGE.lbl", std::string(1 << 20, '\0'));
   printers.on_send = [&](int, int) { trigger.at(Moment::printer_byte); };
   if (std::string(kind.name) == "printer stall") {
@@ -174,8 +160,8 @@ void run_and_check(const WaitKind& kind, int signal) {
     printers.fail_at(1, kind.nth - 1, PrinterStatus{.time_out = true});
   }
 
-  const int status = run_to_end(console, channels, [&] { run_program(state); });
-  const std::string screen = screen_text(console.screen());
+  const int status = program.run();
+  const std::string screen = screen_text(program.console.screen());
   std::string failures;
   const auto check = [&](bool holds, const char* what) {
     if (!holds) {
@@ -187,7 +173,7 @@ void run_and_check(const WaitKind& kind, int signal) {
   check(screen.find(" at address ") == std::string::npos, "no report");
   check(memory_drives.open_handle_count() == 0, "every file closed");
   if (kind.moment == Moment::key_wait) {
-    check(memory_drives.file_bytes("MIX.lbl") == label_file("NAME\r\n"), "the name line kept");
+    check(memory_drives.file_bytes("MIX.lbl") == label_file({"NAME"}), "the name line kept");
   }
   if (kind.moment == Moment::printer_byte) {
     // The copy being printed is finished, and no other begun: a copy of

@@ -55,17 +55,6 @@ std::string whole_run_keys() {
   return keys + "22\rMIXTAPE\r3";
 }
 
-// A file as the record rules write it: the bytes, the end mark, and the last
-// record filled up with what the record before it held at the same places.
-std::string written_file(const std::string& bytes) {
-  std::string file = bytes + '\x1A';
-  const std::size_t length = (file.size() + record_size - 1) / record_size * record_size;
-  while (file.size() < length) {
-    file += length == record_size ? '\0' : file[file.size() - record_size];
-  }
-  return file;
-}
-
 struct RunResult {
   // The last row that is not blank.
   std::string last_row;

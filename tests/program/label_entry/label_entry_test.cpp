@@ -54,7 +54,7 @@ class LabelEntry : public ProgramTest {
 
   // Keeps the screen as it is shown at every wait and pause.
   void record_waits() {
-    console.set_before_wait([this] { waits.push_back(screen_text(console.screen())); });
+    host.display.on_show = [this](const Screen& screen) { waits.push_back(screen_text(screen)); };
   }
 
   const Screen& shown() const { return host.display.shown(); }

@@ -19,7 +19,7 @@ namespace {
 
 using namespace std::string_literals;
 
-const Text job_prefix = hex_bytes("1B 43 0B");
+const Text job_prefix = golden_file("job_prefix.prn");
 
 Text repeated(const Text& text, int times) {
   Text all;
@@ -80,6 +80,19 @@ TEST_F(PrintDialogueTest, ThePleaseWaitMessageIsOnViewWhileTheCopiesArePrinted) 
   };
   print_with_keys("1\rMIXTAPE\r");
   EXPECT_EQ(shown_at_first_copy, please_wait);
+}
+
+// A printer written in blocks gets what it holds back passed on after the
+// prefix and after all the copies (and at every wait and end): not after each
+// printer statement, which would be a write for every few bytes. A real
+// printer takes each byte as it is sent and reports its flags at that byte's
+// step.
+TEST_F(PrintDialogueTest, ARequestIsFlushedAfterThePrefixAndAfterItsCopies) {
+  store("MIXTAPE.lbl", mixtape_file);
+  print_with_keys("3\rMIXTAPE\r");
+  const std::size_t request = job_prefix.size() + 3 * mixtape_copy.size();
+  // The last is the run's end.
+  EXPECT_EQ(printers.flushes(1), (std::vector<std::size_t>{job_prefix.size(), request, request}));
 }
 
 // A printer written in blocks reports a failed write when it is flushed: after

@@ -13,14 +13,13 @@
 
 #include "app/program.h"
 #include "golden_files.h"
-#include "hex_bytes.h"
 #include "program_host.h"
 #include "screen_text.h"
 
 namespace cassette::testing {
 namespace {
 
-const Text job_prefix = hex_bytes("1B 43 0B");
+const Text job_prefix = golden_file("job_prefix.prn");
 
 // One print request of one copy of the MIXTAPE label: the prefix, the copy.
 const Text one_copy_request = golden_file("mixtape.prn");
@@ -41,18 +40,19 @@ Text print_request(const Text& copies) {
   return "2" + copies + "\rMIXTAPE\r";
 }
 
-// The program with its printer jobs, wired as the program's entry wires it.
+// The program with its printer jobs.
 struct ProgramWithJobs {
   ProgramWithJobs() {
     program.drives.put_file("MIXTAPE.lbl", golden_file("mixtape.lbl"));
-    // Each job's end is noted with what the screen showed then.
-    program.console.set_before_wait([this] {
-      const std::size_t jobs = program.printers.jobs(1).size();
-      program.channels.before_user_wait();
-      if (program.printers.jobs(1).size() != jobs) {
-        shown_at_job_end.push_back(row_text(program.host.display.shown(), 12));
+    // Jobs end just before the screen is shown at a wait: each job's end is
+    // noted with what the screen showed until then.
+    program.host.display.on_show = [this](const Screen& screen) {
+      if (jobs().size() != jobs_seen) {
+        jobs_seen = jobs().size();
+        shown_at_job_end.push_back(on_view);
       }
-    });
+      on_view = row_text(screen, 12);
+    };
   }
 
   // Each group of keys is typed a second after the one before it, once the
@@ -78,6 +78,8 @@ struct ProgramWithJobs {
 
   ProgramHost program;
   std::vector<std::string> shown_at_job_end;
+  std::size_t jobs_seen = 0;
+  std::string on_view;
 };
 
 class PrintJobsTest : public ::testing::Test, protected ProgramWithJobs {};

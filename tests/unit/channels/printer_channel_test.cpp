@@ -128,16 +128,13 @@ TEST_F(PrinterChannelTest, AnAbsentPortFailsAtItsFirstByte) {
   EXPECT_EQ(error_of([&] { channels.printer_end_line(); }), 68);
 }
 
-// Wired by hand, not with the fixture: the port must be absent before the
-// channels start.
+// Not with the fixture: the port must be absent before the program starts.
 TEST(PrinterStart, InitialisesEachPresentPortOnce) {
   ConsoleHost host;
-  Console console{host.display, host.keyboard, host.speaker, host.clock};
   MemoryDrives drives;
   MemoryPrinterPorts printers;
   printers.set_absent(2);
-  Channels channels{drives, printers, console};
-  channels.init_printer_channel();
+  const WiredProgram program(host.parts(drives, printers));
   EXPECT_EQ(printers.initialise_count(1), 1);
   EXPECT_EQ(printers.initialise_count(2), 0);
   EXPECT_EQ(printers.initialise_count(3), 1);
@@ -164,9 +161,9 @@ TEST_F(PrinterChannelTest, EachPortHasItsOwnColumn) {
 TEST_F(PrinterChannelTest, FlushingReachesEveryPortAndRaisesTheFirstFailure) {
   printers.fail_next_flush(1);
   EXPECT_EQ(error_of([&] { channels.flush_printers(); }), 25);
-  EXPECT_EQ(printers.flush_count(1), 1);
-  EXPECT_EQ(printers.flush_count(2), 1);
-  EXPECT_EQ(printers.flush_count(3), 1);
+  EXPECT_EQ(printers.flushes(1).size(), 1u);
+  EXPECT_EQ(printers.flushes(2).size(), 1u);
+  EXPECT_EQ(printers.flushes(3).size(), 1u);
   EXPECT_EQ(error_of([&] { channels.flush_printers(); }), 0);
 }
 

@@ -1,0 +1,16 @@
+#include "services/runtime/end_request.h"
+
+namespace cassette {
+
+void stop_if_end_requested(EndRequests& requests) {
+  if (requests.end_requested()) {
+    break_stop();
+  }
+}
+
+void raise_unless_ending(EndRequests& requests, const RunError& failure) {
+  stop_if_end_requested(requests);
+  throw failure;
+}
+
+}  // namespace cassette
