@@ -1,8 +1,8 @@
 """Measures the built program against its budgets and prints one table:
 what, measured, budget, within.
 
-Usage: bench.py BUILD-DIR (cassette-label, cassette-label-preview, bare-ncurses,
-exec-stamp and peak-rss in BUILD-DIR/bin). Exits with status 1 when a budget is missed.
+Usage: bench.py BUILD-DIR (cassette-label, cassette-label-preview, cassette-label-make,
+bare-ncurses, exec-stamp and peak-rss in BUILD-DIR/bin). Exits with status 1 when a budget is missed.
 """
 
 import dataclasses
@@ -19,6 +19,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "..", "tests", "support")]
 from end_requests import end_request_rows  # noqa: E402
+from make_labels import make_rows  # noqa: E402
 from label_dialogue import MENU, answer, label_file, to_menu  # noqa: E402
 from tmux_harness import TmuxSession  # noqa: E402
 
@@ -327,16 +328,17 @@ def preview_rows(preview, peak_rss, one):
 
 def main():
     binaries = os.path.join(os.path.abspath(sys.argv[1]), "bin")
-    program, preview, bare, exec_stamp, peak_rss = (
+    program, preview, make, bare, exec_stamp, peak_rss = (
         os.path.join(binaries, name)
-        for name in ("cassette-label", "cassette-label-preview", "bare-ncurses", "exec-stamp",
-                     "peak-rss"))
+        for name in ("cassette-label", "cassette-label-preview", "cassette-label-make",
+                     "bare-ncurses", "exec-stamp", "peak-rss"))
     rows = waiting_rows(program, bare)
     rows.append(frame_row(program, bare, exec_stamp))
     one, copies_rows = printing_rows(program)
     rows.extend(copies_rows)
     rows.extend(preview_rows(preview, peak_rss, one))
     rows.extend(end_request_rows(program, Row))
+    rows.extend(make_rows(make, Row))
 
     table = [("what", "measured", "budget", "within")]
     table += [(r.what, r.measured, r.budget, "yes" if r.within else "NO") for r in rows]

@@ -4,11 +4,13 @@
 
 include(GNUInstallDirs)
 
-# The programs, and a manual page for each; the preview tool only once its target exists.
+# The programs, and a manual page for each; each companion tool only once its target exists.
 set(cassette_programs cassette-label)
-if(TARGET cassette-label-preview)
-  list(APPEND cassette_programs cassette-label-preview)
-endif()
+foreach(tool cassette-label-preview cassette-label-make)
+  if(TARGET ${tool})
+    list(APPEND cassette_programs ${tool})
+  endif()
+endforeach()
 
 install(TARGETS ${cassette_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
@@ -73,7 +75,10 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "on a parallel or USB port, a CUPS queue or a capture file."
   "cassette-label-preview turns a printer capture into a PDF, PNG or SVG"
   "picture of the printed labels, or lays them out on sheets of labels from"
-  "the gLabels template database for any printer.")
+  "the gLabels template database for any printer."
+  "cassette-label-make writes the label files from a playlist (M3U, CUE"
+  "sheet), a folder of tagged audio files or a list of titles, splitting the"
+  "tracks into sides A and B by the length of the tape, and can print them.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

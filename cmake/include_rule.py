@@ -34,6 +34,8 @@ def layer(uses, *kinds):
 CORE = ("src/app", "src/authoring", "src/printing", "src/dialogue", "src/labelfile",
         "src/services", "src/host")
 DIALOGUES = ("src/dialogue", "src/labelfile", "src/services")
+MAKE_USES = ("src/authoring", "src/printing", "src/labelfile", "src/services", "src/host",
+             "src/platform/codec")
 SUPPORT = "tests/support"
 
 # One entry per folder (or per file, where one file of a folder may do more
@@ -58,22 +60,34 @@ LAYERS = {
     # The companion tools: the output and the sheets that they share, and the preview's
     # pipeline from the printer model to its command line.
     "tools/output": layer((), "std", "io", "os", "cairo", "png"),
-    "tools/sheets": layer(("tools/output",), "std", "io", "os", "libxml"),
+    "tools/sheets": layer(("tools/output",), "std", "io", "os", "libxml", "cairo"),
     "tools/preview/printer": layer((), "std"),
     "tools/preview/layout": layer(("tools/preview/printer", "tools/sheets", "tools/output"), "std",
                                   "cairo"),
     "tools/preview/cli": layer(("tools/preview/layout", "tools/preview/printer", "tools/sheets",
                                 "tools/output"), "std", "io", "os", "cairo"),
+    # The label maker: a second front end beside app, on the label's own code below the
+    # dialogues; its entry wires the program on the Linux host's parts, and its console without
+    # a terminal takes the host's signal flags and clock.
+    "tools/make": layer(MAKE_USES, "std", "io", "os", "taglib", "libcue"),
+    "tools/make/main.cpp": layer(MAKE_USES + ("src/app/wired_program.h", "src/platform/linux"),
+                                 "std", "io"),
+    "tools/make/unattended_host.h": layer(("src/host", "src/platform/linux/signal_flags.h",
+                                           "src/platform/linux/system_clock.h"), "std"),
     # The tests stand where what they test stands, with the shared fixtures.
     "tests/support": layer(CORE, "std", "io", "gtest"),
+    # A directory of the host's own for the tests that use real files.
+    "tests/support/temp_directory.h": layer((), "std", "io", "os"),
     "tests/unit/authoring": layer(("src/authoring", SUPPORT) + DIALOGUES, "std", "io", "gtest"),
     "tests/unit/channels": layer(("src/services", "src/host", SUPPORT), "std", "io", "gtest"),
     "tests/unit/codec": layer(("src/platform/codec", "src/host", SUPPORT), "std", "io", "gtest"),
     "tests/unit/console": layer(("src/services", "src/host", SUPPORT), "std", "io", "gtest"),
     "tests/unit/labelfile": layer(("src/labelfile", "src/services", SUPPORT), "std", "io",
                                   "gtest"),
-    "tests/unit/linux": layer(("src/platform/linux", "src/platform/codec", "src/host"), "std",
-                              "io", "os", "gtest"),
+    "tests/unit/linux": layer(("src/platform/linux", "src/platform/codec", "src/host", SUPPORT),
+                              "std", "io", "os", "gtest"),
+    "tests/unit/make": layer(("tools/make", "src/authoring", "src/printing", "src/platform/codec",
+                              SUPPORT) + DIALOGUES, "std", "io", "taglib", "gtest"),
     "tests/unit/preview": layer(("tools/preview", "tools/output", "tools/sheets", "src/printing",
                                  SUPPORT) + DIALOGUES, "std",
                                 "io", "os", "cairo", "libxml", "png", "gtest"),
@@ -105,12 +119,13 @@ IO_HEADERS = {
 # System libraries by the first part of their headers' names.
 LIBRARY_HEADERS = {
     "cairo": "cairo", "libxml": "libxml", "png": "png", "gtest": "gtest", "gmock": "gtest",
-    "gmpxx": "gmp", "gmp": "gmp", "mpfr": "gmp",
+    "gmpxx": "gmp", "gmp": "gmp", "mpfr": "gmp", "taglib": "taglib", "libcue": "libcue",
 }
 KIND_NAMES = {
     "std": "the C++ standard library's headers", "io": "the C and C++ I/O headers",
     "os": "OS headers", "cairo": "cairo's headers", "libxml": "libxml2's headers",
     "png": "libpng's headers", "gtest": "GoogleTest's headers", "gmp": "GMP's and MPFR's headers",
+    "taglib": "TagLib's headers", "libcue": "libcue's headers",
 }
 
 INCLUDE_ROOTS = ("src", "tools")

@@ -8,6 +8,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --tests
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DCASSETTE_TESTS=OFF >/dev/null
-cmake --build build-release --target cassette-label cassette-label-preview bare-ncurses exec-stamp \
+cmake --build build-release --target cassette-label cassette-label-preview cassette-label-make bare-ncurses exec-stamp \
   peak-rss
 exec python3 bench/bench.py build-release

@@ -9,13 +9,14 @@ set -euo pipefail
 # Building the programs, their manual pages and their Debian package, and what
 # the programs use at run time.
 run_packages=(cmake ninja-build g++ pkg-config python3 gzip dpkg-dev file
-  libncurses-dev libcairo2-dev libpng-dev libxml2-dev
+  libncurses-dev libcairo2-dev libpng-dev libxml2-dev libtag1-dev libcue-dev
   glabels-data man-db groff-base)
 
 # The tests, the sanitizer and fuzz builds, the package check and the benchmark.
 test_packages=(libgtest-dev libgmock-dev libgmp-dev libmpfr-dev libbenchmark-dev
   clang libclang-rt-dev tmux mandoc valgrind lintian passwd util-linux procps
-  cups cups-client cups-filters netcat-openbsd poppler-utils enscript ghostscript)
+  cups cups-client cups-filters netcat-openbsd poppler-utils enscript ghostscript
+  sox flac vorbis-tools opus-tools lame)
 
 packages=("${run_packages[@]}")
 case ${1:-} in

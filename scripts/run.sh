@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the program, the preview tool and the manual pages in build/ (no
+# Builds the program, the companion tools and the manual pages in build/ (no
 # tests) and starts the program in this terminal, in the directory this
 # script was called from: label files and lpt1.prn go there. Arguments are
 # passed on to the program (--help, --version).

@@ -1,5 +1,6 @@
 """Makes the README's pictures from the real program: four of its screens as
-SVG, and a printed label and a sheet of labels as PNG.
+SVG, a printed label and a sheet of labels as PNG, and one label of the sheet
+with its window guides as SVG.
 
 Run as: screen_pictures.py PATH-OF-cassette-label PATH-OF-cassette-label-preview OUTPUT-DIRECTORY
 
@@ -286,6 +287,25 @@ def make_pictures(program, preview, directory):
         subprocess.run([preview, "--dpi", "100", "--sheet", "Begalabel M-1000", "--outlines",
                         capture, "-o", sheet], check=True)
         print(f"{sheet}: {os.path.getsize(sheet)} bytes")
+        window = os.path.join(directory, "label-window.svg")
+        subprocess.run([preview, "--sheet", "Begalabel M-1000", "--outlines", "--pages", "1",
+                        capture, "-o", window], check=True)
+        _view_first_label(window)
+        print(f"{window}: {os.path.getsize(window)} bytes")
+
+
+def _view_first_label(svg):
+    """Narrows the SVG of a Begalabel M-1000 sheet to its first label: 3.5 by 1 2/3 inches
+    from half an inch in, with an eighth of an inch around it."""
+    with open(svg, encoding="utf-8") as file:
+        text = file.read()
+    root = re.compile(r'width="[0-9.]+pt" height="[0-9.]+pt" viewBox="[0-9. ]+"')
+    view = 'width="270pt" height="138pt" viewBox="27 27 270 138"'
+    text, count = root.subn(view, text, count=1)
+    if count != 1:
+        raise AssertionError(f"{svg} has no size to narrow")
+    with open(svg, "w", encoding="utf-8") as file:
+        file.write(text)
 
 
 if __name__ == "__main__":

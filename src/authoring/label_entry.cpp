@@ -4,6 +4,7 @@
 #include <span>
 #include <utility>
 
+#include "authoring/label_limits.h"
 #include "authoring/title_lines.h"
 #include "dialogue/file_name_prompt.h"
 #include "dialogue/run_state.h"
@@ -16,9 +17,7 @@ namespace cassette {
 namespace {
 
 constexpr int label_file = 1;
-constexpr int longest_name = 35;
 constexpr int title_guide_length = 54;
-constexpr int longest_bottom_line = 58;
 // Long enough to read "TITLE TOO LONG" before the screen is cleared.
 constexpr Duration message_pause = std::chrono::seconds(1);
 

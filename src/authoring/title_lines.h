@@ -2,6 +2,7 @@
 
 #include <array>
 #include <span>
+#include <vector>
 
 #include "labelfile/label_record.h"
 #include "services/values/number.h"
@@ -18,8 +19,12 @@ using LabelLines = std::array<Text, label_line_count>;
 Text number_title(Number number, const Text& title);
 
 // Places the numbered titles side by side, in order, starting a new line
-// whenever the next one would make the line wider than 58 characters; lines
-// past the sixth are dropped. Lines left unfilled are empty.
+// whenever the next one would make the line wider than 58 characters: every
+// line they fill, none when there are no titles.
+std::vector<Text> title_lines(std::span<const Text> numbered_titles);
+
+// The first six of title_lines; the lines past the sixth are dropped. Lines
+// left unfilled are empty.
 LabelLines pack_titles(std::span<const Text> numbered_titles);
 
 }  // namespace cassette

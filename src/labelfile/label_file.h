@@ -10,6 +10,16 @@ namespace cassette {
 // The label file: ten lines in the order name, label lines 1 to 6, bottom
 // lines 1 and 2, side, written and read on an open channel.
 
+// A line as the file holds it, so that it reads back as one value. A comma
+// would end the value early and a double quote at its start would make it a
+// quoted one: such a line is written inside double quotes, which keep its
+// comma and its blanks. It cannot hold a double quote there, so in such a
+// line each double quote becomes an apostrophe, which keeps its length and
+// so its centring. Every other line is written as it is.
+Text stored_line(const Text& line);
+// Whether stored_line changes a double quote of the line.
+bool stored_line_changes_quotes(const Text& line);
+
 void write_name_line(Channels& channels, int channel, const LabelRecord& label);
 void write_label_lines(Channels& channels, int channel, const LabelRecord& label);
 // The bottom lines and the side.

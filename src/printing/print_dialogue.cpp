@@ -2,21 +2,15 @@
 
 #include "dialogue/file_name_prompt.h"
 #include "dialogue/run_state.h"
-#include "labelfile/label_file.h"
-#include "printing/label_centring.h"
-#include "printing/printer_stream.h"
+#include "printing/label_print.h"
 #include "services/console/line_input.h"
-#include "services/runtime/end_request.h"
-#include "services/values/count_loop.h"
 
 namespace cassette {
 
 namespace {
 
-constexpr int label_channel = 2;
-
-// From 2^24 on, adding 1 no longer changes the copy counter, so the copy loop
-// would never end; such a count is asked again like a line that is no number.
+// A count that the copy loop cannot count is asked again like a line that is
+// no number.
 Number ask_copy_count(Console& console) {
   console.clear_screen();
   console.set_color(2, 4, 4);
@@ -29,23 +23,7 @@ Number ask_copy_count(Console& console) {
   console.print_text("TO PRINT");
   console.end_line();
   console.locate(14, 37, cursor_shown);
-  return input_number_below(console, "", Number::exact(16777216.0));
-}
-
-// Each value is centred as soon as it is read, so that a line too wide to
-// centre stops the reading there. The side is printed as read.
-Text centre_value(LabelField field, Text value) {
-  switch (field) {
-    case LabelField::name:
-      return centre_text(value, name_centring_width);
-    case LabelField::label_line:
-      return centre_text(value, label_line_centring_width);
-    case LabelField::bottom_line:
-      return centre_text(value, bottom_line_centring_width);
-    case LabelField::side:
-      break;
-  }
-  return value;
+  return input_number_below(console, "", Number::exact(copy_count_limit));
 }
 
 }  // namespace
@@ -56,11 +34,7 @@ void print_labels(RunState& state) {
 
   const Number copies = ask_copy_count(console);
   state.label = LabelRecord{};
-  // Once per request and before the file is named, whatever the count. A
-  // printer written in blocks is flushed after the prefix and after the
-  // copies, so that its faults are reported in the dialogue that caused them.
-  send_job_prefix(channels);
-  channels.flush_printers();
+  begin_print_request(channels);
   const Text path = ask_file_name(console);
 
   console.clear_screen();
@@ -70,14 +44,7 @@ void print_labels(RunState& state) {
   // A printer takes its time over the copies: the message is on view first.
   console.refresh();
 
-  channels.open_for_input(label_channel, path);
-  read_label_values(channels, label_channel, state.label, centre_value);
-  count_loop(copies, [&](Number) {
-    stop_if_end_requested(state.end_requests);
-    emit_label(channels, state.label);
-  });
-  channels.flush_printers();
-  channels.close_channel(label_channel);
+  print_label_copies(state.end_requests, channels, path, copies, state.label);
 }
 
 }  // namespace cassette

@@ -25,7 +25,8 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/CMakeCache.txt)
 step "the manual pages before installing"
 build/bin/cassette-label --help | grep -qF "man -l man/cassette-label.1" ||
   fail "--help does not name the page in the source tree"
-for page in cassette-label cassette-label-preview; do
+pages=$(cd man && ls -- *.1 | sed 's/[.]1$//')
+for page in $pages; do
   MANWIDTH=80 man -P cat -l "man/$page.1" 2>&1 | grep -q "^NAME" ||
     fail "man -l man/$page.1 shows no page"
 done
@@ -42,7 +43,7 @@ cmake --install build --prefix ~/.local --strip >/dev/null || fail "the install 
 installed_path=$HOME/.local/bin:$PATH
 out=$(cd / && PATH=$installed_path cassette-label --version) || fail "the installed cassette-label fails"
 [ "$out" = "cassette-label $version" ] || fail "the installed cassette-label says '$out'"
-for page in cassette-label cassette-label-preview; do
+for page in $pages; do
   [ "$(PATH=$installed_path man -w "$page")" = "$HOME/.local/share/man/man1/$page.1.gz" ] ||
     fail "man does not find the installed page of $page"
 done

@@ -21,8 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace cassette;
   using namespace cassette::preview;
   output::NullSink sink;
-  const auto writer =
-      output::pdf_writer(sink, "cassette-label-preview", drawn_pages / 2);  // two runs to join
+  const auto writer = output::pdf_writer(sink, "cassette-label-preview",
+                                         {drawn_pages / 2, output::pdf_run_limits.weight,
+                                          output::pdf_run_limits.bytes});  // two runs to join
   const auto composer = stock_composer({}, *writer);
   std::size_t pages = 0;
   StreamInterpreter interpreter([&](Page&& page) {

@@ -39,12 +39,15 @@ deb=$work/out/cassette-label_${version}_${arch}.deb
 [ -f "$deb" ] || { ls -l "$work/out" >&2; die "no package $deb"; }
 echo "package: $deb"
 
-# --- Contents: exactly the two programs, their two pages, the copyright file and the
+# --- Contents: exactly the three programs, their three pages, the copyright file and the
 # changelog, owned by root, usual modes.
+programs="cassette-label cassette-label-preview cassette-label-make"
 expected_files="./usr/bin/cassette-label
+./usr/bin/cassette-label-make
 ./usr/bin/cassette-label-preview
 ./usr/share/doc/cassette-label/changelog.gz
 ./usr/share/doc/cassette-label/copyright
+./usr/share/man/man1/cassette-label-make.1.gz
 ./usr/share/man/man1/cassette-label-preview.1.gz
 ./usr/share/man/man1/cassette-label.1.gz"
 dpkg-deb -c "$deb" >"$work/contents"
@@ -75,18 +78,22 @@ field() { dpkg-deb -f "$deb" "$1"; }
 depends=$(field Depends)
 echo "Depends: $depends"
 [ -n "$depends" ] || fail "Depends is empty"
-# The package names of Depends, without versions and alternatives' bars.
-depends_names=" $(echo "$depends" | sed 's/[,|]/\n/g' | sed 's/(.*//; s/[[:space:]]//g' | sort -u | tr '\n' ' ')"
+# The package names of a Depends field, without versions and alternatives' bars.
+names_of() { sed 's/[,|]/\n/g' | sed 's/(.*//; s/[[:space:]]//g' | sort -u | tr '\n' ' '; }
+depends_names=" $(echo "$depends" | names_of)"
 case $depends_names in
   *" libncursesw6 "* | *" libtinfo6 "*) ;;
   *) fail "Depends names neither libncursesw6 nor libtinfo6" ;;
 esac
 
 # --- Every library that the packaged programs are linked with (their NEEDED entries)
-# belongs to a package named in Depends. Libraries that those load in turn are the
-# business of their own packages' Depends.
+# belongs to a package named in Depends, or to one that such a package depends on for
+# it (Debian's libtag1v5 is the name by which libtag1v5-vanilla's libtag.so.1 is asked
+# for). Libraries that those load in turn are the business of their own packages' Depends.
+provided_names=" $(for name in $depends_names; do
+  dpkg-query -W -f='${Depends}' "$name" 2>/dev/null || true; echo; done | names_of)"
 dpkg-deb -x "$deb" "$work/root"
-for program in cassette-label cassette-label-preview; do
+for program in $programs; do
   binary=$work/root/usr/bin/$program
   [ -x "$binary" ] || continue
   file -b "$binary" | grep -q ', stripped' || fail "$program is not stripped"
@@ -104,7 +111,7 @@ for program in cassette-label cassette-label-preview; do
     owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "$(readlink -f "$path")" 2>/dev/null) ||
       { fail "$program is linked with $library ($path), which no package owns"; continue; }
     owner=${owner%%:*}
-    case $depends_names in
+    case "$depends_names $provided_names" in
       *" $owner "*) ;;
       *) fail "$program is linked with $library from $owner, which Depends does not name" ;;
     esac
@@ -112,7 +119,7 @@ for program in cassette-label cassette-label-preview; do
 done
 
 # --- Manual pages: gzip files equal to the sources, lint-free, rendered without warnings.
-for program in cassette-label cassette-label-preview; do
+for program in $programs; do
   page_gz=$work/root/usr/share/man/man1/$program.1.gz
   [ -f "$page_gz" ] || continue
   gzip -t "$page_gz" || { fail "$program.1.gz is not a gzip file"; continue; }
@@ -187,6 +194,19 @@ if [ -x "$preview" ]; then
   done
 fi
 
+# The label maker answers --version and makes the MIXTAPE label from a list.
+make_tool=$work/root/usr/bin/cassette-label-make
+if [ -x "$make_tool" ]; then
+  out=$("$make_tool" --version 2>&1) || fail "cassette-label-make --version fails"
+  [ "$out" = "cassette-label-make $version" ] || fail "cassette-label-make --version says '$out'"
+  mkdir -p "$work/make"
+  printf 'Alpha\nBeta\n' | (cd "$work/make" &&
+    "$make_tool" --name MIXTAPE --side A --bottom LIVE - 2>"$work/make.log") ||
+    fail "cassette-label-make cannot make a label: $(cat "$work/make.log")"
+  cmp -s "$work/make/MIXTAPE.lbl" "$src/tests/golden/mixtape.lbl" ||
+    fail "the packaged cassette-label-make wrote another MIXTAPE.lbl than the program's"
+fi
+
 # The label program through its title screens and menu to its end, in tmux at 80x25,
 # printing into a capture file of its own.
 socket=cassette-package-$$
@@ -234,7 +254,7 @@ if [ "${CASSETTE_PACKAGE_INSTALL:-0}" = 1 ]; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >"$work/install.log" 2>&1 ||
     { cat "$work/install.log" >&2; die "apt-get cannot install the package"; }
   [ "$(command -v cassette-label)" = /usr/bin/cassette-label ] || fail "cassette-label is not on the PATH"
-  for program in cassette-label cassette-label-preview; do
+  for program in $programs; do
     [ "$(man -w "$program" 2>/dev/null)" = "/usr/share/man/man1/$program.1.gz" ] ||
       fail "man does not find the page of $program"
   done

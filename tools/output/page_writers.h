@@ -13,11 +13,8 @@ namespace cassette::output {
 inline constexpr double points_per_inch = 72;
 
 // A page of the PDF for each page, each of its own size; creator names the program that made it.
-// The pages are drawn in runs of at most pages_per_run, each on a cairo surface of its own, so
-// that memory does not grow with them.
-inline constexpr std::size_t pdf_pages_per_run = 500;
 std::unique_ptr<PageWriter> pdf_writer(ByteSink& sink, std::string creator,
-                                       std::size_t pages_per_run = pdf_pages_per_run);
+                                       const RunLimits& limits = pdf_run_limits);
 
 // The strip formats show the pages one under another; they must be told its size first.
 struct StripSize {
@@ -25,7 +22,8 @@ struct StripSize {
   double height = 0;
 };
 
-std::unique_ptr<PageWriter> svg_writer(ByteSink& sink, const StripSize& size);
+std::unique_ptr<PageWriter> svg_writer(ByteSink& sink, const StripSize& size,
+                                       const RunLimits& limits = svg_run_limits);
 
 // The most pixels a PNG is drawn with, about a minute's work: more is refused.
 inline constexpr double max_png_pixels = 1ull << 33;

@@ -1,5 +1,6 @@
 #include "output/pdf_joiner.h"
 
+#include <cairo-pdf.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -266,6 +267,14 @@ std::string cross_reference(std::uint64_t offset) {
 
 }  // namespace
 
+Surface pdf_run_surface(ByteSink& sink, double width, double height, const std::string& creator) {
+  Surface surface(cairo_pdf_surface_create_for_stream(write_to_sink, &sink, width, height));
+  cairo_pdf_surface_restrict_to_version(surface.get(), CAIRO_PDF_VERSION_1_4);
+  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, creator.c_str());
+  check(cairo_surface_status(surface.get()));
+  return surface;
+}
+
 PdfJoiner::PdfJoiner(ByteSink& sink) : sink_(sink), lines_file_(open_anonymous_file()) {
   if (lines_file_ < 0) {
     temporary_file_failed(errno);
@@ -363,7 +372,10 @@ void PdfJoiner::finish() {
   std::string last_lines = here();
   write(std::to_string(information) + " 0 obj" + information_);
   last_lines += here();
-  write(std::to_string(catalog) + " 0 obj\n<< /Type /Catalog\n   /Pages 1 0 R\n>>\nendobj\n");
+  // Printed at true size: a viewer is asked not to fit the page to the paper, a key of PDF 1.6.
+  write(std::to_string(catalog) +
+        " 0 obj\n<< /Type /Catalog\n   /Version /1.6\n   /Pages 1 0 R\n"
+        "   /ViewerPreferences << /PrintScaling /None >>\n>>\nendobj\n");
   const std::uint64_t table = written_;
   write("xref\n0 " + std::to_string(catalog + 1) + "\n0000000000 65535 f \n" + root_line);
   if (lseek(lines_file_, 0, SEEK_SET) != 0) {

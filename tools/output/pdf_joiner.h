@@ -1,7 +1,11 @@
 // Joins PDF documents, each a run of pages as cairo writes it, into one PDF written as they
 // come. A cairo PDF surface keeps a little of every page and object until it is finished, so a
 // long drawing is made of many short documents; the joiner keeps only what one of them holds.
+// Everything the preview assumes of what cairo writes is here: the surface is made here, pinned
+// to the PDF version whose form the joiner reads.
 #pragma once
+
+#include <cairo.h>
 
 #include <cstdint>
 #include <string>
@@ -9,8 +13,14 @@
 #include <vector>
 
 #include "output/byte_sink.h"
+#include "output/cairo_handles.h"
 
 namespace cassette::output {
+
+// A cairo PDF surface writing one run's document into sink, its first page of the size given
+// in points, in the form the joiner takes: PDF 1.4, with a classic cross-reference table and no
+// object streams, whatever this cairo writes by default.
+Surface pdf_run_surface(ByteSink& sink, double width, double height, const std::string& creator);
 
 class PdfJoiner {
  public:

@@ -14,20 +14,22 @@ namespace {
 // and fonts only, and joined into one document as each run ends.
 class PdfWriter : public PageWriter {
  public:
-  PdfWriter(ByteSink& sink, std::string creator, std::size_t pages_per_run)
-      : sink_(sink), creator_(std::move(creator)), pages_per_run_(pages_per_run) {}
+  PdfWriter(ByteSink& sink, std::string creator, const RunLimits& limits)
+      : sink_(sink), creator_(std::move(creator)), run_meter_(limits) {}
 
   void add_page(OutputPage&& page) override {
     sink_.check();  // no use drawing on once the disk is full
     const double width = page.width * points_per_inch;
     const double height = page.height * points_per_inch;
+    if (surface_ && run_meter_.ends_before(page, run_.text.size())) {
+      end_run();
+    }
     if (!surface_) {
       // Made with the first page, so that a drawing of no pages writes nothing at all.
       if (!joiner_) {
         joiner_ = std::make_unique<PdfJoiner>(sink_);
       }
-      surface_.reset(cairo_pdf_surface_create_for_stream(write_to_sink, &run_, width, height));
-      cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_CREATOR, creator_.c_str());
+      surface_ = pdf_run_surface(run_, width, height, creator_);
       cairo_.reset(cairo_create(surface_.get()));
     }
     cairo_pdf_surface_set_size(surface_.get(), width, height);
@@ -37,9 +39,7 @@ class PdfWriter : public PageWriter {
     cairo_restore(cairo_.get());
     cairo_show_page(cairo_.get());
     check(cairo_status(cairo_.get()));
-    if (++pages_in_run_ == pages_per_run_ || run_.text.size() >= bytes_per_run) {
-      end_run();
-    }
+    run_meter_.add(page);
   }
 
   void finish() override {
@@ -53,24 +53,20 @@ class PdfWriter : public PageWriter {
   }
 
  private:
-  // A run also ends once its document is this long, for pages that hold much.
-  static constexpr std::size_t bytes_per_run = 1 << 20;
-
   void end_run() {
     finish_surface(surface_.get(), cairo_.get(), run_);
     cairo_.reset();
     surface_.reset();
     joiner_->add_document(run_.text);
     run_.text.clear();
-    pages_in_run_ = 0;
+    run_meter_.restart();
   }
 
   ByteSink& sink_;
   std::string creator_;
-  std::size_t pages_per_run_;
+  RunMeter run_meter_;
   std::unique_ptr<PdfJoiner> joiner_;
   StringSink run_;  // the document of the run in progress
-  std::size_t pages_in_run_ = 0;
   Surface surface_;
   Context cairo_;
 };
@@ -78,8 +74,8 @@ class PdfWriter : public PageWriter {
 }  // namespace
 
 std::unique_ptr<PageWriter> pdf_writer(ByteSink& sink, std::string creator,
-                                       std::size_t pages_per_run) {
-  return std::make_unique<PdfWriter>(sink, std::move(creator), pages_per_run);
+                                       const RunLimits& limits) {
+  return std::make_unique<PdfWriter>(sink, std::move(creator), limits);
 }
 
 }  // namespace cassette::output

@@ -92,8 +92,8 @@ class GlyphDefinitions {
         return kept;
       }
       const std::string_view glyph = body.substr(content + 1, end - content - 1);
-      const auto key = std::pair{std::hash<std::string_view>{}(glyph), glyph.size()};
-      auto [known, added] = defined_.try_emplace(key, "g" + std::to_string(defined_.size() + 1));
+      auto [known, added] =
+          defined_.try_emplace(std::string(glyph), "g" + std::to_string(defined_.size() + 1));
       names[std::string(body.substr(id + 4, id_end - id - 4))] = known->second;
       const std::size_t after = end + std::string_view("</symbol>").size();
       kept.append(body.substr(at, (added ? after : start) - at));
@@ -102,7 +102,9 @@ class GlyphDefinitions {
   }
 
  private:
-  std::map<std::pair<std::size_t, std::size_t>, std::string> defined_;
+  // Each glyph's drawing, whole, and its name in the document: a few hundred at most, one for
+  // each character and style printed.
+  std::map<std::string, std::string, std::less<>> defined_;
 };
 
 // Printable ASCII, all that the printer's character set prints, with the characters that XML
@@ -165,8 +167,8 @@ class SvgTextLayer : public TextLayer {
 // far below cairo's limit of size and holds little, nested in the strip at its place.
 class SvgWriter : public PageWriter {
  public:
-  SvgWriter(ByteSink& sink, const StripSize& size)
-      : sink_(sink), width_(size.width * points_per_inch) {
+  SvgWriter(ByteSink& sink, const StripSize& size, const RunLimits& limits)
+      : sink_(sink), width_(size.width * points_per_inch), run_meter_(limits) {
     const std::string width = number(width_);
     const std::string height = number(size.height * points_per_inch);
     write(
@@ -180,8 +182,8 @@ class SvgWriter : public PageWriter {
   void add_page(OutputPage&& page) override {
     sink_.check();
     const double height = page.height * points_per_inch;
-    if (surface_ && (pages_in_piece_ == pages_per_piece || piece_height_ + height > piece_limit ||
-                     piece_marks_ + page.marks > marks_per_piece)) {
+    if (surface_ &&
+        (piece_height_ + height > piece_limit || run_meter_.ends_before(page, piece_.size()))) {
       end_piece();
     }
     if (!surface_) {
@@ -195,8 +197,7 @@ class SvgWriter : public PageWriter {
     draw_in_strip(cairo_.get(), page, piece_height_ / points_per_inch);
     check(cairo_status(cairo_.get()));
     piece_height_ += height;
-    piece_marks_ += page.marks;
-    ++pages_in_piece_;
+    run_meter_.add(page);
   }
 
   void finish() override {
@@ -208,10 +209,7 @@ class SvgWriter : public PageWriter {
   }
 
  private:
-  // At most this many pages, points down, or characters and dot columns to a piece (unless
-  // one page has more).
-  static constexpr int pages_per_piece = 32;
-  static constexpr std::size_t marks_per_piece = 2000;
+  // At most this many points down a piece (unless one page is longer), far below cairo's limit.
   static constexpr double piece_limit = 1 << 20;
 
   void end_piece() {
@@ -241,8 +239,7 @@ class SvgWriter : public PageWriter {
     top_ += piece_height_;
     piece_.clear();
     piece_height_ = 0;
-    pages_in_piece_ = 0;
-    piece_marks_ = 0;
+    run_meter_.restart();
   }
 
   void write(const std::string& text) {
@@ -257,16 +254,16 @@ class SvgWriter : public PageWriter {
   Surface surface_;
   Context cairo_;
   double piece_height_ = 0;
-  int pages_in_piece_ = 0;
-  std::size_t piece_marks_ = 0;
+  RunMeter run_meter_;
   std::size_t pieces_ = 0;
   GlyphDefinitions glyphs_;
 };
 
 }  // namespace
 
-std::unique_ptr<PageWriter> svg_writer(ByteSink& sink, const StripSize& size) {
-  return std::make_unique<SvgWriter>(sink, size);
+std::unique_ptr<PageWriter> svg_writer(ByteSink& sink, const StripSize& size,
+                                       const RunLimits& limits) {
+  return std::make_unique<SvgWriter>(sink, size, limits);
 }
 
 }  // namespace cassette::output

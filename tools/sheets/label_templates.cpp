@@ -129,6 +129,16 @@ void read_rectangle(const xmlNode* shape, LabelTemplate& sheet) {
   for (const xmlNode* node = shape->children; node != nullptr; node = node->next) {
     if (named(node, "Markup-margin")) {
       sheet.markup_margin = length_of(node, "size");
+    } else if (named(node, "Markup-line")) {
+      sheet.markup.lines.push_back({length_of(node, "x1"), length_of(node, "y1"),
+                                    length_of(node, "x2"), length_of(node, "y2")});
+    } else if (named(node, "Markup-circle")) {
+      sheet.markup.circles.push_back(
+          {length_of(node, "x0"), length_of(node, "y0"), length_of(node, "radius")});
+    } else if (named(node, "Markup-rect")) {
+      sheet.markup.rectangles.push_back({{length_of(node, "x1"), length_of(node, "y1"),
+                                          length_of(node, "w"), length_of(node, "h")},
+                                         length_of(node, "r", 0.0)});
     } else if (named(node, "Layout")) {
       const int across = count_of(node, "nx");
       const int down = count_of(node, "ny");

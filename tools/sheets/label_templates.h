@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "output/shapes.h"
+
 namespace cassette::sheets {
 
 // Inches, from the top left corner of the page.
@@ -14,6 +16,29 @@ struct LabelPosition {
   double x = 0;
   double y = 0;
   friend bool operator==(const LabelPosition&, const LabelPosition&) = default;
+};
+
+// What the template draws inside each label to show its parts (a cassette's window, a fold),
+// in inches from the label's top left corner.
+struct MarkupLine {
+  double x1 = 0;
+  double y1 = 0;
+  double x2 = 0;
+  double y2 = 0;
+};
+struct MarkupCircle {
+  double x = 0;  // the centre
+  double y = 0;
+  double radius = 0;
+};
+struct MarkupRect {
+  output::Rect rect;
+  double radius = 0;  // of its corners
+};
+struct Markup {
+  std::vector<MarkupLine> lines;
+  std::vector<MarkupCircle> circles;
+  std::vector<MarkupRect> rectangles;
 };
 
 struct LabelTemplate {
@@ -27,6 +52,7 @@ struct LabelTemplate {
   double label_height = 0;
   double corner_radius = 0;
   double markup_margin = 0;  // kept free of print inside each label
+  Markup markup;
   // Top left corners in the order labels are used: row by row, top to bottom, left to right.
   std::vector<LabelPosition> labels;
 

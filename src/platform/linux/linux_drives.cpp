@@ -72,11 +72,14 @@ DriveStatus failure(int error, DriveOperation step) {
 // held open, and its name there.
 class FilePlace {
  public:
-  FilePlace(const LinuxDrives::DriveDirectories& directories, const FileIdentity& file)
+  FilePlace(const LinuxDrives::DriveDirectories& directories,
+            const std::optional<std::string>& current, const FileIdentity& file)
       : name_(pc_to_utf8(stored_file_name(file))) {
-    if (file.drive == 0) {
+    const auto& path =
+        file.drive == 0 ? current : directories.at(static_cast<std::size_t>(file.drive - 1));
+    if (file.drive == 0 && !current) {
       directory_ = AT_FDCWD;
-    } else if (const auto& path = directories.at(static_cast<std::size_t>(file.drive - 1))) {
+    } else if (path) {
       directory_ = ::open(path->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
       directory_error_ = errno;
     }
@@ -183,7 +186,7 @@ LinuxDrives::DriveDirectories LinuxDrives::directories_from_environment() {
 }
 
 DriveStatus LinuxDrives::remove(const FileIdentity& file) {
-  const FilePlace place(directories_, file);
+  const FilePlace place(directories_, current_, file);
   if (const auto obstacle = place.obstacle(DriveOperation::remove)) {
     return *obstacle;
   }
@@ -206,7 +209,7 @@ DriveStatus LinuxDrives::remove(const FileIdentity& file) {
 }
 
 OpenResult LinuxDrives::create(const FileIdentity& file) {
-  const FilePlace place(directories_, file);
+  const FilePlace place(directories_, current_, file);
   if (const auto obstacle = place.obstacle(DriveOperation::create)) {
     return {*obstacle};
   }
@@ -232,7 +235,7 @@ OpenResult LinuxDrives::create(const FileIdentity& file) {
 }
 
 OpenResult LinuxDrives::open(const FileIdentity& file) {
-  const FilePlace place(directories_, file);
+  const FilePlace place(directories_, current_, file);
   if (const auto obstacle = place.obstacle(DriveOperation::open)) {
     return {*obstacle};
   }

@@ -17,7 +17,9 @@ class LinuxDrives : public Drives {
   // The directories of drives A to Y; a drive without one is not ready.
   using DriveDirectories = std::array<std::optional<std::string>, 25>;
 
-  explicit LinuxDrives(DriveDirectories directories) : directories_(std::move(directories)) {}
+  // The current drive is `current` when given, else the working directory.
+  explicit LinuxDrives(DriveDirectories directories, std::optional<std::string> current = {})
+      : directories_(std::move(directories)), current_(std::move(current)) {}
   // The directories of CASSETTE_LABEL_DRIVE_A to CASSETTE_LABEL_DRIVE_Y.
   static DriveDirectories directories_from_environment();
 
@@ -30,6 +32,7 @@ class LinuxDrives : public Drives {
 
  private:
   DriveDirectories directories_;
+  std::optional<std::string> current_;
 };
 
 }  // namespace cassette

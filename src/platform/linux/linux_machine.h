@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "platform/linux/linux_drives.h"
 #include "platform/linux/linux_printer_ports.h"
 #include "platform/linux/signal_flags.h"
@@ -12,8 +16,15 @@ namespace cassette {
 // the printer ports. The signal handlers are in place before anything else
 // starts.
 struct LinuxMachine {
+  // A front end without a terminal may take SIGINT for an end request, and a
+  // directory of its own for the current drive.
+  explicit LinuxMachine(SignalFlags::Interrupt interrupt = SignalFlags::Interrupt::break_key,
+                        std::optional<std::string> current_drive = {})
+      : signals(interrupt),
+        drives(LinuxDrives::directories_from_environment(), std::move(current_drive)) {}
+
   SignalFlags signals;
-  LinuxDrives drives{LinuxDrives::directories_from_environment()};
+  LinuxDrives drives;
   LinuxPrinterPorts printers{signals, LinuxPrinterPorts::settings_from_environment()};
 };
 

@@ -29,7 +29,7 @@ void on_signal(int signal) {
 
 }  // namespace
 
-SignalFlags::SignalFlags() {
+SignalFlags::SignalFlags(Interrupt interrupt) : interrupt_(interrupt) {
   sigemptyset(&flagged_);
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
@@ -72,7 +72,7 @@ bool SignalFlags::break_pending() const {
   return break_flag.load();
 }
 bool SignalFlags::end_requested() const {
-  return end_flag.load();
+  return end_flag.load() || (interrupt_ == Interrupt::end_request && break_flag.load());
 }
 bool SignalFlags::take_resize() {
   return resize_flag.exchange(false);

@@ -21,9 +21,13 @@ class SignalFlags {
                                                       SIGUSR2,   SIGALRM, SIGXCPU, SIGXFSZ,
                                                       SIGVTALRM, SIGPROF, SIGPWR};
 
+  // What SIGINT is: the break key of a run at a terminal, or for a run
+  // without one a request to end like SIGTERM.
+  enum class Interrupt { break_key, end_request };
+
   // Installs the handlers; they must be in place before ncurses starts, which
   // otherwise installs its own.
-  SignalFlags();
+  explicit SignalFlags(Interrupt interrupt = Interrupt::break_key);
   ~SignalFlags();
   SignalFlags(const SignalFlags&) = delete;
   SignalFlags& operator=(const SignalFlags&) = delete;
@@ -68,6 +72,7 @@ class SignalFlags {
   sigset_t flagged_{};
   sigset_t sleep_mask_{};
   bool installed_ = false;
+  Interrupt interrupt_;
 };
 
 }  // namespace cassette

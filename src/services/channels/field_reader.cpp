@@ -6,7 +6,6 @@ namespace cassette {
 
 namespace {
 
-constexpr std::size_t longest_field = 255;
 constexpr std::uint8_t blank = ' ';
 constexpr std::uint8_t quote = '"';
 constexpr std::uint8_t comma = ',';

@@ -233,7 +233,7 @@ TEST_F(LabelEntry, CommaIsTakenOnlyInsideQuotes) {
   answer({"MIXTAPE", "a,b", "\"a,b\"", "1", "A", "x,y", "\"x,y\"", "LIVE", ""});
   run_dialogue();
   EXPECT_EQ(file("MIXTAPE.lbl"),
-            label_file({"a,b", " 1. x,y ", "", "", "", "", "", "LIVE", "", "A"}));
+            label_file({"\"a,b\"", "\" 1. x,y \"", "", "", "", "", "", "LIVE", "", "A"}));
 }
 
 TEST_F(LabelEntry, BottomLineTooLongAsksBothLinesAgain) {

@@ -182,6 +182,27 @@ TEST_F(PrintDialogueTest, TheSidePrintedIsTheOneTheNextLabelEntryShows) {
   EXPECT_NE(screen_text(screen()).find("SIDE # A\n"), std::string::npos) << screen_text(screen());
 }
 
+// A comma typed inside quotes stays in its line through the file, and every
+// later value keeps its place.
+TEST_F(PrintDialogueTest, ATitleWithACommaIsPrintedInItsPlaceAndTheSideWhereItBelongs) {
+  keys().type("HELLO\rHELLO\r1\rB\r\"Hello, Goodbye\"\rLIVE\r\r");
+  run([&] { create_label(state); });
+  print_with_keys("1\rHELLO\r");
+  EXPECT_EQ(printed(), job_prefix + joined({
+                                        hex_bytes("1B 33 12 1B 45") + Text(15, ' ') + "HELLO" +
+                                            hex_bytes("1B 46 0F 1B 53 0D 0A"),
+                                        Text(19, ' ') + " 1. Hello, Goodbye \r\n",
+                                        repeated(empty_label_line, 5),
+                                        hex_bytes("1B 32 1B 45") + "SIDE\r\n",
+                                        "  B" + hex_bytes("1B 46 0D 0A"),
+                                        hex_bytes("0F 1B 53 01 0D 0A"),
+                                        "\r\n",
+                                        Text(27, ' ') + "LIVE\r\n",
+                                        hex_bytes("1B 53 00") + empty_label_line,
+                                        hex_bytes("0C"),
+                                    }));
+}
+
 TEST_F(PrintDialogueTest, AMissingFileEndsTheRunBelowTheWaitMessage) {
   print_with_keys("1\rNONE\r");
   EXPECT_EQ(masked_screen(),

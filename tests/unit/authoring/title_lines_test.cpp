@@ -68,5 +68,15 @@ INSTANTIATE_TEST_SUITE_P(
                     {full_line, full_line, full_line, full_line, full_line, full_line}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every line the titles fill, past the sixth too, so that a caller can tell
+// what would be dropped.
+TEST(TitleLines, KeepsTheLinesPastTheSixth) {
+  std::vector<Text> titles(7, full_line);
+  titles.push_back(" 8. last ");
+  EXPECT_EQ(title_lines(titles), titles);
+  EXPECT_EQ(title_lines(std::vector<Text>{" 1. a ", " 2. b "}), std::vector<Text>{" 1. a  2. b "});
+  EXPECT_EQ(title_lines({}), std::vector<Text>{});
+}
+
 }  // namespace
 }  // namespace cassette::testing

@@ -61,17 +61,46 @@ TEST_F(LabelFileTest, ReadsBackInFileOrderWithoutOuterBlanks) {
   EXPECT_EQ(label.side, "<A>");
 }
 
-TEST_F(LabelFileTest, ACommaMovesTheLaterValuesDown) {
+TEST_F(LabelFileTest, ALineWithACommaReadsBackWholeAndTheLaterValuesInPlace) {
   LabelRecord written = mixtape();
+  written.name = "  MIX, TAPE";
+  written.lines[0] = " 1. Hello, Goodbye  2. Beta ";
   written.bottom_lines[0] = "LIVE, LOUD";
   written.bottom_lines[1] = "1983";
   write(written);
+  const std::string bytes = drives.file_bytes("MIXTAPE.lbl");
+  EXPECT_EQ(bytes.substr(0, bytes.find("\r\n\r\n")),
+            "\"  MIX, TAPE\"\r\n\" 1. Hello, Goodbye  2. Beta \"");
   LabelRecord label;
-  const std::vector<std::string> seen = read_back(label);
-  EXPECT_EQ(seen[7], "2:LIVE");
-  EXPECT_EQ(seen[8], "2:LOUD");
-  EXPECT_EQ(seen[9], "3:1983");
+  EXPECT_EQ(read_back(label), (std::vector<std::string>{
+                                  "0:  MIX, TAPE", "1: 1. Hello, Goodbye  2. Beta ",
+                                  "1:", "1:", "1:", "1:", "1:", "2:LIVE, LOUD", "2:1983", "3:A"}));
 }
+
+struct StoredCase {
+  const char* line;
+  const char* stored;
+  bool changes_quotes;
+};
+
+class StoredLineTest : public ::testing::TestWithParam<StoredCase> {};
+
+TEST_P(StoredLineTest, IsTheLineThatReadsBackAsOneValue) {
+  EXPECT_EQ(stored_line(GetParam().line), GetParam().stored);
+  EXPECT_EQ(stored_line_changes_quotes(GetParam().line), GetParam().changes_quotes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, StoredLineTest,
+    ::testing::Values(StoredCase{"", "", false},
+                      StoredCase{" 1. Alpha  2. Beta ", " 1. Alpha  2. Beta ", false},
+                      StoredCase{" 1. Say \"Hi\" ", " 1. Say \"Hi\" ", false},
+                      StoredCase{"A, B", "\"A, B\"", false}, StoredCase{",", "\",\"", false},
+                      // A comma and a double quote: the quote cannot stay.
+                      StoredCase{" 1. Say \"Hi\"  2. A, B ", "\" 1. Say 'Hi'  2. A, B \"", true},
+                      // A double quote at the start would begin a quoted value.
+                      StoredCase{"\"Live\" tape", "'Live' tape", true},
+                      StoredCase{" \t\"Live\"", " \t'Live'", true}));
 
 TEST_F(LabelFileTest, AShortFileEndsWithInputPastEnd) {
   drives.put_file("MIXTAPE.lbl", "MIXTAPE\r\n\x1A");

@@ -102,6 +102,17 @@ TEST_F(LinuxDrivesTest, TheCurrentDriveIsTheWorkingDirectory) {
   EXPECT_EQ(read_file(temp.file("HERE.lbl")), std::string(128, 'h'));
 }
 
+TEST_F(LinuxDrivesTest, AGivenCurrentDirectoryStandsForTheWorkingDirectory) {
+  std::filesystem::create_directory(temp.file("out"));
+  LinuxDrives elsewhere(directories(), temp.file("out"));
+  const OpenResult created = elsewhere.create(identity(0, "HERE", "lbl"));
+  ASSERT_EQ(created.status, DriveStatus::ok);
+  ASSERT_EQ(elsewhere.close(created.handle), DriveStatus::ok);
+  EXPECT_TRUE(std::filesystem::exists(temp.file("out/HERE.lbl")));
+  EXPECT_EQ(LinuxDrives(directories(), temp.file("none")).open(identity(0, "HERE", "lbl")).status,
+            DriveStatus::not_ready);
+}
+
 TEST_F(LinuxDrivesTest, ADriveWithoutADirectoryIsNotReady) {
   write_file(temp.file("plain"), "x");
   LinuxDrives::DriveDirectories all = directories();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,9 +18,38 @@ CommandLine parse(std::vector<std::string_view> arguments) {
   return parse_command_line(arguments);
 }
 
+// The manual lists the options of the table that the parser and the help take, in its order:
+// the long name of each entry of its OPTIONS section.
+TEST(CommandLine, TheManualListsEveryOptionOfTheTable) {
+  std::ifstream manual(PREVIEW_MANUAL);
+  ASSERT_TRUE(manual);
+  std::vector<std::string> listed;
+  bool in_options = false;
+  bool entry = false;
+  const std::regex long_name(R"(\\-\\-([a-z\\-]+))");
+  for (std::string line; std::getline(manual, line);) {
+    if (line.starts_with(".SH")) {
+      in_options = line == ".SH OPTIONS";
+    } else if (in_options && line == ".TP") {
+      entry = true;
+    } else if (entry) {
+      entry = false;
+      std::smatch match;
+      if (std::regex_search(line, match, long_name)) {
+        listed.push_back("--" + std::regex_replace(match[1].str(), std::regex(R"(\\-)"), "-"));
+      }
+    }
+  }
+  const std::vector<std::string_view> names = option_names();
+  EXPECT_EQ(listed, std::vector<std::string>(names.begin(), names.end()));
+  for (const std::string_view name : names) {
+    EXPECT_NE(help_text().find(name), std::string_view::npos) << name;
+  }
+}
+
 // The defaults that the manual page and the README promise.
 TEST(CommandLine, DefaultsAreTheDocumentedOnes) {
-  const Options options = parse({"lpt1.prn", "-o", "label.pdf"}).options;
+  const PreviewOptions options = parse({"lpt1.prn", "-o", "label.pdf"}).options;
   EXPECT_EQ(options.input, "lpt1.prn");
   EXPECT_EQ(options.output, "label.pdf");
   EXPECT_EQ(options.format, OutputFormat::pdf);
@@ -31,9 +63,9 @@ TEST(CommandLine, DefaultsAreTheDocumentedOnes) {
 }
 
 TEST(CommandLine, EveryOption) {
-  const Options options = parse({"--output=out.PNG", "--pages", "2-3", "-r", "150", "--stock=plain",
-                                 "--label", "94x44.45mm", "-"})
-                              .options;
+  const PreviewOptions options = parse({"--output=out.PNG", "--pages", "2-3", "-r", "150",
+                                        "--stock=plain", "--label", "94x44.45mm", "-"})
+                                     .options;
   EXPECT_EQ(options.input, "");
   EXPECT_EQ(options.format, OutputFormat::png);
   EXPECT_EQ(options.pages, (PageRange{2, 3}));
@@ -44,9 +76,9 @@ TEST(CommandLine, EveryOption) {
 }
 
 TEST(CommandLine, SheetOptions) {
-  const Options options = parse({"-o", "-", "--format", "pdf", "--sheet", "Begalabel M-1000",
-                                 "--first", "11", "--offset=1.5,-2mm", "--outlines"})
-                              .options;
+  const PreviewOptions options = parse({"-o", "-", "--format", "pdf", "--sheet", "Begalabel M-1000",
+                                        "--first", "11", "--offset=1.5,-2mm", "--outlines"})
+                                     .options;
   EXPECT_EQ(options.output, "-");
   EXPECT_EQ(options.format, OutputFormat::pdf);
   EXPECT_EQ(options.sheet, "Begalabel M-1000");

@@ -1,5 +1,4 @@
 // A PDF drawn in runs of pages, each on a cairo surface of its own, comes out as one document.
-#include <cairo-pdf.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -106,7 +105,9 @@ TEST(PdfRunsTest, PagesDrawnInRunsMakeOneDocumentWithEveryPageItsSizeAndText) {
       fs::temp_directory_path() / ("pdf-runs-" + std::to_string(getpid()) + ".pdf");
   {
     output::AtomicFile file(pdf.string());
-    const auto writer = output::pdf_writer(file, "cassette-label-preview", 4);
+    const auto writer =
+        output::pdf_writer(file, "cassette-label-preview",
+                           {4, output::pdf_run_limits.weight, output::pdf_run_limits.bytes});
     for (int number = 1; number <= pages; ++number) {
       writer->add_page(numbered_page(number));
     }
@@ -154,8 +155,7 @@ TEST(PdfRunsTest, PagesDrawnInRunsMakeOneDocumentWithEveryPageItsSizeAndText) {
 TEST(PdfRunsTest, ADocumentCutShortIsRefusedNotCopied) {
   output::StringSink document;
   {
-    const output::Surface surface(
-        cairo_pdf_surface_create_for_stream(output::write_to_sink, &document, 100, 100));
+    const output::Surface surface = output::pdf_run_surface(document, 100, 100, "test");
     const output::Context cairo(cairo_create(surface.get()));
     for (int number = 1; number <= 2; ++number) {
       cairo_save(cairo.get());

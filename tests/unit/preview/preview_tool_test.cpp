@@ -1,6 +1,7 @@
 // Runs the built cassette-label-preview as a user would and checks the files it makes.
 #include <cairo.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,8 @@
 #include "label_stream.h"
 #include "preview/layout/stock_layout.h"
 #include "read_back.h"
+#include "sheets/label_templates.h"
+#include "sheets/sheet_guides.h"
 
 namespace cassette::preview::testing {
 namespace {
@@ -58,19 +62,20 @@ PdfFacts pdf_facts(const fs::path& pdf) {
   return facts;
 }
 
-// The contents of the text elements of an SVG, read with an XML parser; none if it is not
-// well-formed.
+// The contents of the text elements of an SVG in their order, read with an XML parser; none if
+// it is not well-formed.
 std::vector<std::string> svg_texts(const fs::path& svg) {
   std::vector<std::string> texts;
   xmlDoc* document = xmlReadFile(svg.c_str(), nullptr, XML_PARSE_NONET);
   if (document == nullptr) {
     return texts;
   }
+  // In document order: the children of a node are taken before its next sibling.
   std::vector<xmlNode*> pending{xmlDocGetRootElement(document)};
   while (!pending.empty()) {
     xmlNode* node = pending.back();
     pending.pop_back();
-    for (xmlNode* child = node->children; child != nullptr; child = child->next) {
+    for (xmlNode* child = xmlGetLastChild(node); child != nullptr; child = child->prev) {
       if (child->type == XML_ELEMENT_NODE) {
         pending.push_back(child);
       }
@@ -195,6 +200,42 @@ TEST_F(PreviewToolTest, PdfHasAPageOfTrueSizeForEachFormAndItsText) {
   EXPECT_NE(fonts.find("Type 3"), std::string::npos) << fonts;
 }
 
+// The lines of a text that hold anything, their runs of blanks made one and their ends trimmed.
+std::vector<std::string> printed_lines(const std::string& text) {
+  std::vector<std::string> found;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    line = std::regex_replace(line, std::regex("[ \f]+"), " ");
+    line = std::regex_replace(line, std::regex("^ | $"), "");
+    if (!line.empty()) {
+      found.push_back(line);
+    }
+  }
+  return found;
+}
+
+// A reader copies each printed line whole, from top to bottom, and prints the page at 100 %.
+TEST_F(PreviewToolTest, ALabelReadsInOrderAndAsksToBePrintedAtTrueSize) {
+  const std::string golden = cassette::testing::golden_file("mixtape.prn");
+  write_stream("golden.prn", {golden.begin(), golden.end()});
+  const std::vector<std::string> expected{"MIXTAPE", "1. Alpha 2. Beta", "SIDE", "A", "LIVE"};
+  for (const char* sheet : {"", "--sheet 'Begalabel M-1000'", "--sheet 'Avery 5160'"}) {
+    SCOPED_TRACE(sheet);
+    ASSERT_EQ(run_tool("golden.prn -o label.pdf " + std::string(sheet)), 0) << errors();
+    const std::string quoted = "'" + file("label.pdf").string() + "'";
+    EXPECT_EQ(printed_lines(command_output("pdftotext " + quoted + " -")), expected);
+    EXPECT_EQ(printed_lines(command_output("pdftotext -layout " + quoted + " -")), expected);
+    EXPECT_NE(contents(file("label.pdf")).find("/ViewerPreferences << /PrintScaling /None >>"),
+              std::string::npos);
+    EXPECT_TRUE(
+        std::regex_search(command_output("pdfinfo " + quoted), std::regex("PDF version: +1.6\n")));
+    // The SVG's text keeps the blanks between the titles, which a PDF reader makes one.
+    ASSERT_EQ(run_tool("golden.prn -o label.svg " + std::string(sheet)), 0) << errors();
+    EXPECT_EQ(svg_texts(file("label.svg")),
+              (std::vector<std::string>{"MIXTAPE", "1. Alpha  2. Beta", "SIDE", "A", "LIVE"}));
+  }
+}
+
 TEST_F(PreviewToolTest, SvgIsTheStripAtTrueSize) {
   ASSERT_EQ(run_tool("-o label.svg --pages 2 < lpt1.prn"), 0) << errors();
   const std::string svg = contents(file("label.svg"));
@@ -224,6 +265,12 @@ TEST_F(PreviewToolTest, SvgCarriesTheTextOverItsDots) {
   const std::vector<std::string> lines = svg_texts(file("straddling.svg"));
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "EDGE"), 1);
 
+  // Printed out of order, the line read in order: "B" after a carriage return goes first.
+  const std::string backwards = "\r    B\rA  \r\n"s;
+  write_stream("backwards.prn", {backwards.begin(), backwards.end()});
+  ASSERT_EQ(run_tool("backwards.prn -o backwards.svg"), 0) << errors();
+  EXPECT_EQ(svg_texts(file("backwards.svg")), (std::vector<std::string>{"A", "B"}));
+
   const std::string reserved = "R&B <live> & \"more\"";
   write_stream("reserved.prn", {reserved.begin(), reserved.end()});
   ASSERT_EQ(run_tool("reserved.prn -o reserved.svg"), 0) << errors();
@@ -250,8 +297,8 @@ TEST_F(PreviewToolTest, FourteenCopiesMakeTwoLetterSheets) {
   EXPECT_EQ(pdf.mixtapes, 14);
 }
 
-// The label slots (counted from 1) that hold a "MIXTAPE" on each page: the slot whose
-// rectangle holds the word's centre.
+// The label slots (counted from 1) that hold a "MIXTAPE" on each page, in their order: the slot
+// whose rectangle holds the word's centre.
 std::vector<std::vector<int>> slots_of_mixtapes(const fs::path& pdf) {
   const std::string boxes = command_output("pdftotext -bbox '" + pdf.string() + "' -");
   std::vector<std::vector<int>> pages;
@@ -270,6 +317,9 @@ std::vector<std::vector<int>> slots_of_mixtapes(const fs::path& pdf) {
     const int row = static_cast<int>((y - 0.5) / (5.0 / 3));
     pages.back().push_back(1 + 2 * row + column);
   }
+  for (std::vector<int>& slots : pages) {
+    std::sort(slots.begin(), slots.end());
+  }
   return pages;
 }
 
@@ -283,10 +333,252 @@ TEST_F(PreviewToolTest, FirstLabelStartsAPartlyUsedSheet) {
   EXPECT_EQ(slots[1], (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
 }
 
+// A PNG of white sheets: its ink, pixel by pixel.
+class InkImage {
+ public:
+  explicit InkImage(const fs::path& png)
+      : image_(cairo_image_surface_create_from_png(png.c_str())) {}
+  ~InkImage() { cairo_surface_destroy(image_); }
+  InkImage(const InkImage&) = delete;
+  InkImage& operator=(const InkImage&) = delete;
+
+  bool valid() const { return cairo_surface_status(image_) == CAIRO_STATUS_SUCCESS; }
+  int width() const { return cairo_image_surface_get_width(image_); }
+  int height() const { return cairo_image_surface_get_height(image_); }
+  bool ink(int x, int y) const {
+    const unsigned char* pixel =
+        cairo_image_surface_get_data(image_) + y * cairo_image_surface_get_stride(image_) + 4 * x;
+    // On a white sheet: at least half covered by ink, so that an edge is found where it lies.
+    return pixel[0] < 128 && pixel[1] < 128 && pixel[2] < 128;
+  }
+
+ private:
+  cairo_surface_t* image_;
+};
+
+// Pixels, in a PNG of 150 dots an inch.
+constexpr int sheet_dpi = 150;
+struct PixelBox {
+  int left = 0;
+  int top = 0;
+  int right = -1;  // last column, included
+  int bottom = -1;
+  bool empty() const { return right < left; }
+};
+
+// The ink inside a box of the image, and the band of ink rows at its top: the first printed
+// line.
+struct LabelInk {
+  PixelBox all;
+  PixelBox first_line;
+};
+
+LabelInk ink_within(const InkImage& image, const PixelBox& box) {
+  LabelInk found;
+  auto take = [](PixelBox& into, int x, int y) {
+    if (into.empty()) {
+      into = {x, y, x, y};
+    }
+    into = {std::min(into.left, x), std::min(into.top, y), std::max(into.right, x),
+            std::max(into.bottom, y)};
+  };
+  bool line_over = false;
+  for (int y = box.top; y <= box.bottom; ++y) {
+    bool row_inked = false;
+    for (int x = box.left; x <= box.right; ++x) {
+      if (image.ink(x, y)) {
+        row_inked = true;
+        take(found.all, x, y);
+        if (!line_over) {
+          take(found.first_line, x, y);
+        }
+      }
+    }
+    line_over = line_over || (!row_inked && !found.first_line.empty());
+  }
+  return found;
+}
+
+PixelBox pixels_of(const output::Rect& inches, double top_of_page) {
+  return {static_cast<int>(std::floor(inches.x * sheet_dpi)),
+          static_cast<int>(std::floor((top_of_page + inches.y) * sheet_dpi)),
+          static_cast<int>(std::ceil(inches.right() * sheet_dpi)) - 1,
+          static_cast<int>(std::ceil((top_of_page + inches.bottom()) * sheet_dpi)) - 1};
+}
+
+const sheets::LabelTemplate& installed_sheet(const std::string& name) {
+  static const sheets::TemplateCatalogue catalogue =
+      sheets::read_templates({"/usr/share/libglabels-3.0/templates"});
+  return sheets::find_template(catalogue, name);
+}
+
+// Two labels of different texts, each on a label of its own, placed by their frame: the same
+// place on both (to a pixel, as the labels lie at fractions of one), the name centred on the
+// label's centre line, nothing outside the label less its margin. The names are of odd length,
+// which the label program centres to the exact column.
+TEST_F(PreviewToolTest, EveryLabelOfABatchLandsAtTheSamePlaceWithItsNameCentred) {
+  std::vector<std::uint8_t> stream = mixtape_stream(1);
+  const std::vector<std::uint8_t> other =
+      label_stream("SUMMER 84", {"1. Surf", "2. Sand  3. Sun"}, "B", {"", "HOME"}, 1);
+  stream.insert(stream.end(), other.begin() + 3, other.end());  // one job prefix
+  write_stream("batch.prn", stream);
+  for (const char* name :
+       {"Begalabel M-1000", "Kingdom L", "Avery 5160", "Avery 8165", "Hama 50460"}) {
+    SCOPED_TRACE(name);
+    const sheets::LabelTemplate& sheet = installed_sheet(name);
+    ASSERT_EQ(run_tool("batch.prn -o batch.png -r 150 --sheet '" + std::string(name) + "'"), 0)
+        << errors();
+    const InkImage image(file("batch.png"));
+    ASSERT_TRUE(image.valid());
+    std::vector<LabelInk> labels;
+    std::vector<PixelBox> areas;
+    for (std::size_t form = 0; form < 2; ++form) {
+      const std::size_t label = form % sheet.labels.size();
+      const double top = static_cast<double>(form / sheet.labels.size()) * sheet.page_height;
+      const PixelBox edge = pixels_of(sheets::label_rect(sheet, label), top);
+      labels.push_back(ink_within(image, edge));
+      areas.push_back(pixels_of(sheets::printable_area(sheet, label), top));
+      ASSERT_FALSE(labels.back().all.empty());
+      const PixelBox& ink = labels.back().all;
+      EXPECT_GE(ink.left, areas.back().left - 1);
+      EXPECT_GE(ink.top, areas.back().top - 1);
+      EXPECT_LE(ink.right, areas.back().right + 1);
+      EXPECT_LE(ink.bottom, areas.back().bottom + 1);
+      const double centre_line = (sheets::label_rect(sheet, label).x + sheet.label_width / 2);
+      const PixelBox& name_line = labels.back().first_line;
+      EXPECT_NEAR((name_line.left + name_line.right + 1) / 2.0, centre_line * sheet_dpi, 1);
+    }
+    // "SIDE" at column 0 is the leftmost ink of both; the name line is at the frame's top.
+    EXPECT_NEAR(labels[0].all.left - areas[0].left, labels[1].all.left - areas[1].left, 1);
+    EXPECT_NEAR(labels[0].all.top - areas[0].top, labels[1].all.top - areas[1].top, 1);
+  }
+}
+
+TEST_F(PreviewToolTest, TheCassetteWindowOfBegalabelStaysClear) {
+  const sheets::LabelTemplate& sheet = installed_sheet("Begalabel M-1000");
+  ASSERT_EQ(sheet.markup.circles.size(), 2u);
+  ASSERT_EQ(run_tool("lpt1.prn -o window.png -r 150 --sheet 'Begalabel M-1000'"), 0) << errors();
+  const InkImage image(file("window.png"));
+  ASSERT_TRUE(image.valid());
+  for (std::size_t label = 0; label < 2; ++label) {
+    const output::Rect edge = sheets::label_rect(sheet, label);
+    for (const sheets::MarkupCircle& circle : sheet.markup.circles) {
+      int inked = 0;
+      const double cx = (edge.x + circle.x) * sheet_dpi;
+      const double cy = (edge.y + circle.y) * sheet_dpi;
+      const double r = circle.radius * sheet_dpi;
+      for (int y = static_cast<int>(cy - r); y <= cy + r; ++y) {
+        for (int x = static_cast<int>(cx - r); x <= cx + r; ++x) {
+          inked += std::hypot(x + 0.5 - cx, y + 0.5 - cy) < r && image.ink(x, y) ? 1 : 0;
+        }
+      }
+      EXPECT_EQ(inked, 0) << "label " << label << ", circle at " << circle.x;
+    }
+  }
+}
+
 TEST_F(PreviewToolTest, CalibrationIsOneSheet) {
   ASSERT_EQ(run_tool("-o calibrate.pdf --sheet 'Kingdom L' --calibrate --offset 1,-1mm"), 0)
       << errors();
   EXPECT_EQ(pdf_facts(file("calibrate.pdf")).pages, 1);
+}
+
+// The words of a PDF and their boxes, as pdftotext finds them, in its order.
+struct Word {
+  output::Rect box;  // points
+  std::string text;
+};
+std::vector<Word> words_of(const fs::path& pdf) {
+  const std::string boxes = command_output("pdftotext -bbox '" + pdf.string() + "' -");
+  const std::regex item(
+      R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)<)re");
+  std::vector<Word> words;
+  for (auto match = std::sregex_iterator(boxes.begin(), boxes.end(), item);
+       match != std::sregex_iterator(); ++match) {
+    const double left = std::stod((*match)[1]);
+    const double top = std::stod((*match)[2]);
+    words.push_back(
+        {{left, top, std::stod((*match)[3]) - left, std::stod((*match)[4]) - top}, (*match)[5]});
+  }
+  return words;
+}
+
+// The peak resident memory of the tool run on the arguments in the test's directory, in KiB.
+long peak_memory_of(const fs::path& directory, const std::vector<std::string>& arguments) {
+  std::vector<char*> argv{const_cast<char*>(PREVIEW_TOOL)};
+  for (const std::string& argument : arguments) {
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  }
+  argv.push_back(nullptr);
+  // A sanitizer's quarantine keeps freed memory from being used again: without it, what is
+  // measured is the tool's own memory, sanitized or not.
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  const std::string sanitizer_options =
+      (sanitizer != nullptr ? std::string(sanitizer) + ":" : "") + "quarantine_size_mb=0";
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setenv("ASAN_OPTIONS", sanitizer_options.c_str(), 1) == 0 &&
+        chdir(directory.c_str()) == 0) {
+      execv(PREVIEW_TOOL, argv.data());
+    }
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0) {
+    return -1;
+  }
+  return usage.ru_maxrss;
+}
+
+// 100 pages each of a line of 960 dot columns of 240 dots an inch with every pin, or of a word.
+TEST_F(PreviewToolTest, AnSvgOfDenseBitImagesTakesNoMoreMemoryThanALightOne) {
+  std::vector<std::uint8_t> dense;
+  std::vector<std::uint8_t> light;
+  for (int page = 0; page < 100; ++page) {
+    dense.insert(dense.end(), {0x1B, 'Z', 960 % 256, 960 / 256});
+    dense.insert(dense.end(), 960, 0xFF);
+    dense.insert(dense.end(), {'\r', '\n', '\f'});
+    light.insert(light.end(), {'L', 'I', 'G', 'H', 'T', '\r', '\n', '\f'});
+  }
+  write_stream("dense.prn", dense);
+  write_stream("light.prn", light);
+  const long dense_peak = peak_memory_of(directory_, {"dense.prn", "-o", "dense.svg"});
+  const long light_peak = peak_memory_of(directory_, {"light.prn", "-o", "light.svg"});
+  ASSERT_GT(dense_peak, 0);
+  ASSERT_GT(light_peak, 0);
+  EXPECT_LT(static_cast<double>(dense_peak), 1.5 * static_cast<double>(light_peak))
+      << dense_peak << " KiB against " << light_peak << " KiB";
+  // Each page is a piece of its own: the weight of its dots ends the piece before it.
+  const std::string svg = contents(file("dense.svg"));
+  const std::regex piece("<svg x=\"0\" y=");
+  EXPECT_EQ(
+      std::distance(std::sregex_iterator(svg.begin(), svg.end(), piece), std::sregex_iterator()),
+      100);
+}
+
+// The sheets on which the rulers' numbers once ran into the labels' numbers.
+TEST_F(PreviewToolTest, NoTextOfACalibrationSheetOverlapsAnotherAsAReaderFindsThem) {
+  for (const char* name : {"Begalabel M-1000", "Kingdom L", "Avery 5160", "Avery L7160"}) {
+    for (const char* offset : {"0,0", "-0.1,2mm"}) {
+      SCOPED_TRACE(std::string(name) + " " + offset);
+      ASSERT_EQ(run_tool("-o calibrate.pdf --calibrate --sheet '" + std::string(name) +
+                         "' --offset " + offset),
+                0)
+          << errors();
+      const std::vector<Word> words = words_of(file("calibrate.pdf"));
+      EXPECT_GE(words.size(), installed_sheet(name).labels.size());
+      for (std::size_t i = 0; i < words.size(); ++i) {
+        for (std::size_t j = i + 1; j < words.size(); ++j) {
+          const output::Rect& a = words[i].box;
+          const output::Rect& b = words[j].box;
+          EXPECT_FALSE(a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom())
+              << words[i].text << " and " << words[j].text;
+        }
+      }
+    }
+  }
 }
 
 // As a print queue runs it: the stream from a pipe, the drawing into a pipe.

@@ -12,7 +12,7 @@ constexpr double label_form = 11.0 / 6;  // the label program's 11 lines of 1/6 
 TEST(StockLayout, OneLabelCentredOnEachForm) {
   const StockLayout layout = lay_out_stock({}, label_form);
   ASSERT_TRUE(layout.label);
-  const Rect& label = *layout.label;
+  const output::Rect& label = *layout.label;
   EXPECT_DOUBLE_EQ(label.width, cassette_label.width);
   EXPECT_DOUBLE_EQ(label.height, cassette_label.height);
   EXPECT_DOUBLE_EQ(label.y, (label_form - label.height) / 2);
@@ -24,7 +24,7 @@ TEST(StockLayout, OneLabelCentredOnEachForm) {
 
 TEST(StockLayout, TheLabelProgramsLinesFitTheDefaultLabel) {
   const StockLayout layout = lay_out_stock({}, label_form);
-  const Rect& label = *layout.label;
+  const output::Rect& label = *layout.label;
   // The longest line: 59 condensed characters; the name: 35 of pica.
   const double longest = std::max(59 * 2.0 / 33, 35 / 10.0);
   EXPECT_GT(layout.origin_x, label.x);

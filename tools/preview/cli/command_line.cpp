@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace cassette::preview {
 namespace {
@@ -112,33 +113,198 @@ std::optional<std::pair<double, double>> parse_offset(std::string_view text) {
   return offset;
 }
 
-bool takes_a_value(std::string_view option) {
-  for (const std::string_view known : {"-o", "--output", "-p", "--pages", "-r", "--dpi", "--stock",
-                                       "--label", "--format", "--sheet", "--first", "--offset"}) {
-    if (option == known) {
-      return true;
-    }
-  }
-  return false;
-}
-
 [[noreturn]] void bad_value(std::string_view option, std::string_view value,
                             std::string_view want) {
   throw UsageError("option " + std::string(option) + ": '" + std::string(value) + "' is not " +
                    std::string(want));
 }
 
+// The value parsed, or the error that says what the option wants.
+template <typename Value>
+Value checked(const std::optional<Value>& parsed, std::string_view option, std::string_view value,
+              std::string_view want) {
+  if (!parsed) {
+    bad_value(option, value, want);
+  }
+  return *parsed;
+}
+
+// What the options have said so far, beyond the options themselves.
+struct Reading {
+  CommandLine& command_line;
+  std::optional<OutputFormat>& format;
+  bool& stock_given;
+  bool& sheet_options_given;
+};
+
+// One option: its names, its value, its help and what it does. The table below drives the
+// parser and the help text, and the manual's option list is checked against it.
+struct OptionSpec {
+  std::string_view short_name;  // "-o", or empty
+  std::string_view long_name;
+  std::string_view value;  // as the help names it; empty: none; in brackets: it may be left out
+  std::string_view help;   // its lines, each wrapped to the help's width
+  void (*apply)(Reading& reading, std::string_view option, std::string_view value);
+};
+
+PreviewOptions& options_of(Reading& reading) {
+  return reading.command_line.options;
+}
+
+constexpr OptionSpec option_table[] = {
+    {"-o", "--output", "FILE",
+     "the drawing, or - for standard output; its name's ending\n"
+     "  chooses the kind:\n"
+     "  .pdf  a page for each form or sheet, with real text\n"
+     "  .png  the pages one under another, as the paper strip\n"
+     "  .svg  the same strip, drawn as vectors, with its text\n"
+     "        as an invisible layer to find and copy",
+     [](Reading& reading, std::string_view, std::string_view value) {
+       options_of(reading).output = std::string(value);
+     }},
+    {"", "--format", "KIND", "pdf, png or svg, whatever the output's name",
+     [](Reading& reading, std::string_view option, std::string_view value) {
+       reading.format =
+           checked(output_format_for("." + std::string(value)), option, value, "pdf, png or svg");
+     }},
+    {"-p", "--pages", "RANGE",
+     "the pages to draw, one for each form (so one for each\n"
+     "  label): N, N-M or N- (default: all)",
+     [](Reading& reading, std::string_view option, std::string_view value) {
+       options_of(reading).pages =
+           checked(parse_page_range(value), option, value, "a page range such as 2, 2-5 or 2-");
+     }},
+    {"-r", "--dpi", "N",
+     "resolution of a PNG, 50 to 1200 dots per inch\n"
+     "  (default 300)",
+     [](Reading& reading, std::string_view option, std::string_view value) {
+       const auto dots = parse_number<int>(value);
+       if (!dots || *dots < min_dots_per_inch || *dots > max_dots_per_inch) {
+         bad_value(option, value, "a resolution from 50 to 1200 dots per inch");
+       }
+       options_of(reading).dots_per_inch = *dots;
+     }},
+    {"", "--stock", "KIND",
+     "labels: cassette labels on pin-feed stock (default);\n"
+     "  plain: continuous pin-feed paper",
+     [](Reading& reading, std::string_view option, std::string_view value) {
+       if (value != "labels" && value != "plain") {
+         bad_value(option, value, "labels or plain");
+       }
+       options_of(reading).stock.kind = value == "labels" ? StockKind::labels : StockKind::plain;
+       reading.stock_given = true;
+     }},
+    {"", "--label", "WxH",
+     "the size of a label in inches, or in millimetres with mm\n"
+     "  after it (default 3.7x1.75)",
+     [](Reading& reading, std::string_view option, std::string_view value) {
+       options_of(reading).stock.label =
+           checked(parse_label_size(value), option, value,
+                   "a label size such as 3.7x1.75 (inches) or 94x44mm, from 0.25 inch up");
+       reading.stock_given = true;
+     }},
+    {"", "--sheet", "NAME",
+     "lay the forms out on sheets of labels of the gLabels\n"
+     "  template \"BRAND PART\", one form to a label, for an\n"
+     "  ordinary printer",
+     [](Reading& reading, std::string_view, std::string_view value) {
+       options_of(reading).sheet = std::string(value);
+     }},
+    {"", "--first", "N", "start on label N of the first sheet (default 1)",
+     [](Reading& reading, std::string_view option, std::string_view value) {
+       const auto first = parse_number<std::size_t>(value);
+       if (!first || *first == 0) {
+         bad_value(option, value, "a label number from 1");
+       }
+       options_of(reading).printing.first_label = *first - 1;
+       reading.sheet_options_given = true;
+     }},
+    {"", "--offset", "X,Y",
+     "shift everything by a measured amount, in inches, or in\n"
+     "  millimetres with mm after it",
+     [](Reading& reading, std::string_view option, std::string_view value) {
+       SheetPrinting& printing = options_of(reading).printing;
+       std::tie(printing.offset_x, printing.offset_y) =
+           checked(parse_offset(value), option, value,
+                   "an offset such as 0.05,-0.1 (inches) or 1.5,-2mm, up to 2 inches");
+       reading.sheet_options_given = true;
+     }},
+    {"", "--outlines", "",
+     "add thin guides along the labels' edges and the\n"
+     "  template's markup, such as a cassette's window",
+     [](Reading& reading, std::string_view, std::string_view) {
+       options_of(reading).printing.outlines = true;
+       reading.sheet_options_given = true;
+     }},
+    {"", "--calibrate", "",
+     "draw one sheet with every label's guides and rulers, to\n"
+     "  measure the offset with; reads no input",
+     [](Reading& reading, std::string_view, std::string_view) {
+       options_of(reading).calibrate = true;
+     }},
+    {"", "--list-sheets", "[WORD]",
+     "list the templates whose brand, part or description\n"
+     "  holds WORD, with their sizes, and end",
+     [](Reading& reading, std::string_view, std::string_view value) {
+       reading.command_line.request = Request::list_sheets;
+       reading.command_line.list_word = std::string(value);
+     }},
+    {"-h", "--help", "", "show this help and end",
+     [](Reading& reading, std::string_view, std::string_view) {
+       reading.command_line.request = Request::help;
+     }},
+    {"-V", "--version", "", "show the version and end",
+     [](Reading& reading, std::string_view, std::string_view) {
+       reading.command_line.request = Request::version;
+     }},
+};
+
+const OptionSpec* find_option(std::string_view name) {
+  for (const OptionSpec& spec : option_table) {
+    if (name == spec.long_name || (!spec.short_name.empty() && name == spec.short_name)) {
+      return &spec;
+    }
+  }
+  return nullptr;
+}
+
+// The value the option takes: attached, the next argument, or for an optional value the next
+// argument that is not an option, if any.
+std::string_view value_for(const OptionSpec& spec, const TypedOption& typed,
+                           ArgumentReader& reader) {
+  if (spec.value.empty()) {
+    return {};
+  }
+  if (spec.value.starts_with("[")) {
+    if (typed.has_attached_value) {
+      return typed.attached_value;
+    }
+    const auto next = reader.peek();
+    return next && !next->starts_with("-") ? reader.take() : std::string_view();
+  }
+  return reader.value_of(typed);
+}
+
 }  // namespace
+
+std::vector<std::string_view> option_names() {
+  std::vector<std::string_view> names;
+  for (const OptionSpec& spec : option_table) {
+    names.push_back(spec.long_name);
+  }
+  return names;
+}
 
 CommandLine parse_command_line(std::span<const std::string_view> arguments) {
   CommandLine command_line;
-  Options& options = command_line.options;
+  PreviewOptions& options = command_line.options;
   ArgumentReader reader(arguments);
   bool options_ended = false;
   std::optional<std::string_view> input;
   std::optional<OutputFormat> format;
   bool stock_given = false;
   bool sheet_options_given = false;
+  Reading reading{command_line, format, stock_given, sheet_options_given};
   while (!reader.done()) {
     const std::string_view argument = reader.take();
     if (options_ended || argument == "-" || !argument.starts_with("-")) {
@@ -154,89 +320,17 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
       continue;
     }
     const TypedOption typed = split_option(argument);
-    const std::string_view option = typed.name;
-    if (option == "-h" || option == "--help") {
-      command_line.request = Request::help;
+    const OptionSpec* spec = find_option(typed.name);
+    if (spec == nullptr) {
+      throw UsageError("unknown option " + std::string(typed.name));
+    }
+    spec->apply(reading, typed.name, value_for(*spec, typed, reader));
+    if (command_line.request == Request::help || command_line.request == Request::version) {
       return command_line;
-    }
-    if (option == "-V" || option == "--version") {
-      command_line.request = Request::version;
-      return command_line;
-    }
-    if (option == "--calibrate" || option == "--outlines") {
-      (option == "--calibrate" ? options.calibrate : options.printing.outlines) = true;
-      continue;
-    }
-    if (option == "--list-sheets") {
-      command_line.request = Request::list_sheets;
-      if (typed.has_attached_value) {
-        command_line.list_word = std::string(typed.attached_value);
-      } else if (const auto word = reader.peek(); word && !word->starts_with("-")) {
-        command_line.list_word = std::string(reader.take());
-      }
-      continue;
-    }
-    if (!takes_a_value(option)) {
-      throw UsageError("unknown option " + std::string(option));
-    }
-    const std::string_view value = reader.value_of(typed);
-    if (option == "-o" || option == "--output") {
-      options.output = std::string(value);
-    } else if (option == "-p" || option == "--pages") {
-      const auto pages = parse_page_range(value);
-      if (!pages) {
-        bad_value(option, value, "a page range such as 2, 2-5 or 2-");
-      }
-      options.pages = *pages;
-    } else if (option == "-r" || option == "--dpi") {
-      const auto dots = parse_number<int>(value);
-      if (!dots || *dots < min_dots_per_inch || *dots > max_dots_per_inch) {
-        bad_value(option, value, "a resolution from 50 to 1200 dots per inch");
-      }
-      options.dots_per_inch = *dots;
-    } else if (option == "--stock") {
-      if (value != "labels" && value != "plain") {
-        bad_value(option, value, "labels or plain");
-      }
-      options.stock.kind = value == "labels" ? StockKind::labels : StockKind::plain;
-      stock_given = true;
-    } else if (option == "--label") {
-      const auto size = parse_label_size(value);
-      if (!size) {
-        bad_value(option, value,
-                  "a label size such as 3.7x1.75 (inches) or 94x44mm, from 0.25 inch up");
-      }
-      options.stock.label = *size;
-      stock_given = true;
-    } else if (option == "--format") {
-      format = output_format_for("." + std::string(value));
-      if (!format) {
-        bad_value(option, value, "pdf, png or svg");
-      }
-    } else if (option == "--sheet") {
-      options.sheet = std::string(value);
-    } else if (option == "--first") {
-      const auto first = parse_number<std::size_t>(value);
-      if (!first || *first == 0) {
-        bad_value(option, value, "a label number from 1");
-      }
-      options.printing.first_label = *first - 1;
-      sheet_options_given = true;
-    } else if (option == "--offset") {
-      const auto offset = parse_offset(value);
-      if (!offset) {
-        bad_value(option, value,
-                  "an offset such as 0.05,-0.1 (inches) or 1.5,-2mm, up to 2 inches");
-      }
-      std::tie(options.printing.offset_x, options.printing.offset_y) = *offset;
-      sheet_options_given = true;
     }
   }
   if (command_line.request == Request::list_sheets) {
     return command_line;
-  }
-  if (options.printing.outlines) {
-    sheet_options_given = true;
   }
   if (options.sheet.empty() && (sheet_options_given || options.calibrate)) {
     throw UsageError(
@@ -268,47 +362,43 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
 }
 
 std::string_view help_text() {
-  return R"(Usage: cassette-label-preview [OPTION]... [INPUT] -o OUTPUT
+  static const std::string text = [] {
+    // The names and value in the first columns, the help from column 22 (on the next line for
+    // names too long), its further lines two further in.
+    constexpr std::size_t help_column = 22;
+    std::string help = R"(Usage: cassette-label-preview [OPTION]... [INPUT] -o OUTPUT
        cassette-label-preview --list-sheets [WORD]
 Draws what a printer byte stream prints on an Epson MX-80, at true size, on
 pin-feed stock or laid out on a sheet of labels for any printer.
 INPUT is a capture of the stream sent to the printer, such as lpt1.prn; without
 it, or as -, the stream is read from standard input, which may be a pipe.
 
-  -o, --output FILE   the drawing, or - for standard output; its name's ending
-                        chooses the kind:
-                        .pdf  a page for each form or sheet, with real text
-                        .png  the pages one under another, as the paper strip
-                        .svg  the same strip, drawn as vectors, with its text
-                              as an invisible layer to find and copy
-      --format KIND   pdf, png or svg, whatever the output's name
-  -p, --pages RANGE   the pages to draw, one for each form (so one for each
-                        label): N, N-M or N- (default: all)
-  -r, --dpi N         resolution of a PNG, 50 to 1200 dots per inch
-                        (default 300)
-      --stock KIND    labels: cassette labels on pin-feed stock (default);
-                        plain: continuous pin-feed paper
-      --label WxH     the size of a label in inches, or in millimetres with mm
-                        after it (default 3.7x1.75)
-      --sheet NAME    lay the forms out on sheets of labels of the gLabels
-                        template "BRAND PART", one form to a label, for an
-                        ordinary printer
-      --first N       start on label N of the first sheet (default 1)
-      --offset X,Y    shift everything by a measured amount, in inches, or in
-                        millimetres with mm after it
-      --outlines      add thin cut guides along the labels' edges
-      --calibrate     draw one sheet with every label's outline and rulers, to
-                        measure the offset with; reads no input
-      --list-sheets [WORD]
-                      list the templates whose brand, part or description
-                        holds WORD, with their sizes, and end
-  -h, --help          show this help and end
-  -V, --version       show the version and end
-
-The exit status is 0 when the drawing was written, 1 when the input cannot be
+)";
+    for (const OptionSpec& spec : option_table) {
+      std::string names =
+          spec.short_name.empty() ? "      " : "  " + std::string(spec.short_name) + ", ";
+      names += std::string(spec.long_name);
+      if (!spec.value.empty()) {
+        names += " " + std::string(spec.value);
+      }
+      help += names.size() + 2 <= help_column ? names + std::string(help_column - names.size(), ' ')
+                                              : names + "\n" + std::string(help_column, ' ');
+      for (const char character : spec.help) {
+        help += character;
+        if (character == '\n') {
+          help += std::string(help_column, ' ');
+        }
+      }
+      help += '\n';
+    }
+    return help +
+           "\n"
+           R"(The exit status is 0 when the drawing was written, 1 when the input cannot be
 read or the drawing cannot be written (nothing is then left in its place), and
 2 for a command line that cannot be run.
 )";
+  }();
+  return text;
 }
 
 std::string_view version_text() {

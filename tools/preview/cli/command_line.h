@@ -5,35 +5,20 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "preview/cli/page_range.h"
 #include "preview/cli/preview_writer.h"
-#include "preview/layout/label_sheet.h"
+#include "preview/layout/sheet_printing.h"
 #include "preview/layout/stock_layout.h"
 
 namespace cassette::preview {
-
-inline constexpr int default_dots_per_inch = 300;
-inline constexpr int min_dots_per_inch = 50;
-inline constexpr int max_dots_per_inch = 1200;
-
-struct Options {
-  std::string input;   // empty: standard input
-  std::string output;  // "-": standard output
-  OutputFormat format = OutputFormat::pdf;
-  PageRange pages;
-  int dots_per_inch = default_dots_per_inch;
-  StockSettings stock;
-  std::string sheet;  // "BRAND PART" of a template; empty: pin-feed stock
-  SheetPrinting printing;
-  bool calibrate = false;
-};
 
 enum class Request { preview, list_sheets, help, version };
 
 struct CommandLine {
   Request request = Request::preview;
-  Options options;
+  PreviewOptions options;
   std::string list_word;  // for list_sheets
 };
 
@@ -45,6 +30,9 @@ class UsageError : public std::runtime_error {
 
 // The arguments after the program name. Throws UsageError.
 CommandLine parse_command_line(std::span<const std::string_view> arguments);
+
+// The long names of the options, in the order the help lists them.
+std::vector<std::string_view> option_names();
 
 std::string_view help_text();
 std::string_view version_text();

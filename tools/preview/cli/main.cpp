@@ -41,24 +41,22 @@ void list_sheets(std::string_view word) {
   }
 }
 
-int draw_preview(const Options& options) {
+int draw_preview(const PreviewOptions& options) {
   if (options.input.empty() && !options.calibrate && isatty(STDIN_FILENO)) {
     throw UsageError("no input: name a capture file, or send the stream to standard input");
   }
-  PreviewRequest request{options.input, options.output,        options.format,
-                         options.pages, options.dots_per_inch, options.stock,
-                         nullptr,       options.printing,      options.calibrate};
   sheets::TemplateCatalogue catalogue;
+  const sheets::LabelTemplate* sheet = nullptr;
   if (!options.sheet.empty()) {
     catalogue = sheets::read_templates(sheets::template_locations());
-    request.sheet = &sheets::find_template(catalogue, options.sheet);
-    if (options.printing.first_label >= request.sheet->labels.size()) {
+    sheet = &sheets::find_template(catalogue, options.sheet);
+    if (options.printing.first_label >= sheet->labels.size()) {
       throw UsageError("--first " + std::to_string(options.printing.first_label + 1) + ": \"" +
-                       request.sheet->name() + "\" has " +
-                       std::to_string(request.sheet->labels.size()) + " labels");
+                       sheet->name() + "\" has " + std::to_string(sheet->labels.size()) +
+                       " labels");
     }
   }
-  write_preview(request, report);
+  write_preview(options, sheet, report);
   return exit_drawn;
 }
 

@@ -11,6 +11,8 @@ struct PageRange {
   std::size_t first = 1;
   std::optional<std::size_t> last;  // none: to the end
 
+  bool holds(std::size_t number) const { return number >= first && (!last || number <= *last); }
+
   friend bool operator==(const PageRange&, const PageRange&) = default;
 };
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "preview/cli/page_range.h"
-#include "preview/layout/label_sheet.h"
+#include "preview/layout/sheet_printing.h"
 #include "preview/layout/stock_layout.h"
 #include "sheets/label_templates.h"
 
@@ -22,22 +22,28 @@ std::optional<OutputFormat> output_format_for(std::string_view path);
 inline constexpr const char* standard_output = "-";
 inline constexpr const char* program_name = "cassette-label-preview";
 
-struct PreviewRequest {
+inline constexpr int default_dots_per_inch = 300;
+inline constexpr int min_dots_per_inch = 50;
+inline constexpr int max_dots_per_inch = 1200;
+
+// What to draw and how, as the command line says it.
+struct PreviewOptions {
   std::string input;   // empty: standard input
   std::string output;  // "-": standard output
   OutputFormat format = OutputFormat::pdf;
   PageRange pages;
-  int dots_per_inch = 300;  // for a PNG
+  int dots_per_inch = default_dots_per_inch;  // for a PNG
   StockSettings stock;
-  const sheets::LabelTemplate* sheet = nullptr;  // the forms go on sheets of these labels
+  std::string sheet;  // "BRAND PART" of a template; empty: pin-feed stock
   SheetPrinting printing;
   bool calibrate = false;  // one calibration sheet, no input
 };
 
 // A PDF has a page for each form or sheet; a PNG or an SVG shows them one under another, as
-// the strip of paper they were printed on. Notes and warnings go to note. Throws ToolError;
-// a file at the output's path is then as it was before.
-void write_preview(const PreviewRequest& request,
+// the strip of paper they were printed on. sheet is the template options.sheet names, if it
+// names one: the forms go on sheets of its labels. Notes and warnings go to note. Throws
+// ToolError; a file at the output's path is then as it was before.
+void write_preview(const PreviewOptions& options, const sheets::LabelTemplate* sheet,
                    const std::function<void(const std::string&)>& note);
 
 }  // namespace cassette::preview

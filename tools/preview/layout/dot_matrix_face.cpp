@@ -9,7 +9,12 @@ namespace cassette::preview {
 namespace {
 
 constexpr cairo_user_data_key_t style_key{};
-constexpr double line_height = 10.0 / 72;  // nine pins and the double strike below them
+
+// A font unit is an inch across and this many inches down. A PDF reader guesses a Type 3
+// font's size from its characters' width and the font's height, and takes a gap of more than
+// about two thirds of that size between words for a gap between columns: a tall em keeps the
+// two blanks between a label's titles within their line.
+constexpr double em_height = 1.5;
 
 const Style& style_of(cairo_scaled_font_t* font) {
   return *static_cast<const Style*>(
@@ -17,9 +22,9 @@ const Style& style_of(cairo_scaled_font_t* font) {
 }
 
 cairo_status_t init_font(cairo_scaled_font_t*, cairo_t*, cairo_font_extents_t* extents) {
-  extents->ascent = 0;
-  extents->descent = line_height;
-  extents->height = line_height;
+  extents->ascent = glyph_baseline / em_height;
+  extents->descent = (line_depth - glyph_baseline) / em_height;
+  extents->height = line_depth / em_height;
   extents->max_x_advance = 2.0 / 10;  // expanded pica
   extents->max_y_advance = 0;
   return CAIRO_STATUS_SUCCESS;
@@ -28,12 +33,14 @@ cairo_status_t init_font(cairo_scaled_font_t*, cairo_t*, cairo_font_extents_t* e
 cairo_status_t render_glyph(cairo_scaled_font_t* font, unsigned long glyph, cairo_t* cairo,
                             cairo_text_extents_t* extents) {
   const Style& style = style_of(font);
-  extents->x_advance = static_cast<double>(character_width(style)) / horizontal_units_per_inch;
+  extents->x_advance = inches_across(character_width(style));
   // Each dot is a stroke of no length with a round cap: a circle in the fewest bytes.
   for (const Dot& dot : character_dots(static_cast<char>(glyph), style)) {
-    cairo_move_to(cairo, dot.x, dot.y);
+    cairo_move_to(cairo, dot.x, (dot.y - glyph_baseline) / em_height);
     cairo_close_path(cairo);
   }
+  // Stroked in inches both ways, so that the dots are round whatever the em's shape.
+  cairo_scale(cairo, 1, 1 / em_height);
   cairo_set_line_width(cairo, dot_diameter);
   cairo_set_line_cap(cairo, CAIRO_LINE_CAP_ROUND);
   cairo_stroke(cairo);
@@ -50,8 +57,6 @@ struct FaceDeleter {
   void operator()(cairo_font_face_t* face) const { cairo_font_face_destroy(face); }
 };
 
-}  // namespace
-
 cairo_font_face_t* dot_matrix_face(const Style& style) {
   static std::map<int, std::unique_ptr<cairo_font_face_t, FaceDeleter>> faces;
   auto& face = faces[key_of(style)];
@@ -63,6 +68,15 @@ cairo_font_face_t* dot_matrix_face(const Style& style) {
                                   [](void* data) { delete static_cast<Style*>(data); });
   }
   return face.get();
+}
+
+}  // namespace
+
+void use_dot_matrix_face(cairo_t* cairo, const Style& style) {
+  cairo_set_font_face(cairo, dot_matrix_face(style));
+  cairo_matrix_t em;
+  cairo_matrix_init_scale(&em, 1, em_height);
+  cairo_set_font_matrix(cairo, &em);
 }
 
 void use_exact_glyph_metrics(cairo_t* cairo) {

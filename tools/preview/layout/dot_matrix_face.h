@@ -8,10 +8,13 @@
 
 namespace cassette::preview {
 
-// One face for each style, as every style strikes other dots; the face is kept for the whole
-// run. At a font size of 1 a font unit is an inch: the glyph's origin is the left edge of its
-// cell at the top of the line, and it advances by the style's character width.
-cairo_font_face_t* dot_matrix_face(const Style& style);
+// Sets the style's face (one for each style, as every style strikes other dots, kept for the
+// whole run) at its size in a context whose units are inches: the glyph's origin is
+// the left edge of its cell on its baseline, glyph_baseline below the top of the line, and it
+// advances by the style's character width. On the baseline, below the capitals, a PDF reader
+// that places text by it finds the characters where their dots are, in reading order.
+void use_dot_matrix_face(cairo_t* cairo, const Style& style);
+inline constexpr double glyph_baseline = 7.0 / 72;
 
 // Font options that keep every advance exact, for the characters to land where the printer put
 // them.

@@ -1,6 +1,7 @@
 #include "preview/layout/ink_drawing.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "output/text_layer.h"
 #include "preview/layout/dot_matrix_face.h"
@@ -12,50 +13,44 @@ namespace {
 constexpr double ink_red = 0.12;  // a black ribbon
 constexpr double ink_green = 0.12;
 constexpr double ink_blue = 0.14;
-constexpr double line_depth = 10.0 / 72;  // a line's dots, from its top pin row
 
-double inches_down(int units) {
-  return static_cast<double>(units) / vertical_units_per_inch;
+void use_ink(cairo_t* cairo) {
+  cairo_set_source_rgb(cairo, ink_red, ink_green, ink_blue);
 }
 
 }  // namespace
 
-InkBox ink_box(const Page& page) {
-  const std::vector<Dot> dots = page_dots(page);
-  if (dots.empty()) {
-    return {};
-  }
-  const double radius = dot_diameter / 2;
-  InkBox box{dots[0].x, dots[0].y, dots[0].x, dots[0].y};
-  for (const Dot& dot : dots) {
-    box = {std::min(box.left, dot.x), std::min(box.top, dot.y), std::max(box.right, dot.x),
-           std::max(box.bottom, dot.y)};
-  }
-  return {box.left - radius, box.top - radius, box.right + radius, box.bottom + radius};
+void draw_characters(cairo_t* cairo, double x, double y, const std::string& text,
+                     const Style& style) {
+  cairo_save(cairo);
+  use_ink(cairo);
+  use_exact_glyph_metrics(cairo);
+  use_dot_matrix_face(cairo, style);
+  cairo_move_to(cairo, x, y + glyph_baseline);
+  cairo_show_text(cairo, text.c_str());
+  cairo_restore(cairo);
+  output::note_text(cairo, x, y, inches_across(character_width(style)), line_depth, text);
 }
 
 void draw_ink(cairo_t* cairo, const Page& page, double top, double bottom) {
-  cairo_save(cairo);
-  cairo_set_source_rgb(cairo, ink_red, ink_green, ink_blue);
-  use_exact_glyph_metrics(cairo);
-  cairo_set_font_size(cairo, 1);
-  const Style* face_style = nullptr;
+  // In reading order, top to bottom and left to right, whatever order the head printed them
+  // in, so that a file's text reads so too.
+  std::vector<const TextRun*> runs;
+  runs.reserve(page.runs.size());
   for (const TextRun& run : page.runs) {
     const double y = inches_down(run.y);
-    if (y + line_depth < top || y > bottom) {
-      continue;
+    if (y + line_depth >= top && y <= bottom) {
+      runs.push_back(&run);
     }
-    if (face_style == nullptr || !(*face_style == run.style)) {
-      cairo_set_font_face(cairo, dot_matrix_face(run.style));
-      face_style = &run.style;
-    }
-    const double x = static_cast<double>(run.x) / horizontal_units_per_inch;
-    cairo_move_to(cairo, x, y);
-    cairo_show_text(cairo, run.text.c_str());
-    output::note_text(cairo, x, y,
-                      static_cast<double>(character_width(run.style)) / horizontal_units_per_inch,
-                      line_depth, run.text);
   }
+  std::stable_sort(runs.begin(), runs.end(), [](const TextRun* a, const TextRun* b) {
+    return a->y != b->y ? a->y < b->y : a->x < b->x;
+  });
+  for (const TextRun* run : runs) {
+    draw_characters(cairo, inches_across(run->x), inches_down(run->y), run->text, run->style);
+  }
+  cairo_save(cairo);
+  use_ink(cairo);
   const double radius = dot_diameter / 2;
   for (const Dot& dot : graphics_dots(page)) {
     if (dot.y >= top - radius && dot.y <= bottom + radius) {

@@ -4,21 +4,17 @@
 
 #include <cairo.h>
 
+#include <string>
+
 #include "preview/printer/page_model.h"
 
 namespace cassette::preview {
 
-// Inches, from the first print position at the top of the form.
-struct InkBox {
-  double left = 0;
-  double top = 0;
-  double right = 0;
-  double bottom = 0;
-  bool empty() const { return right <= left; }
-};
-
-// Where the page's dots lie, each dot's full width included.
-InkBox ink_box(const Page& page);
+// Draws the characters in the style, the left edge of the first one's cell and the top of its
+// line at (x, y), in a context whose units are inches, and tells the context's text layer of
+// them.
+void draw_characters(cairo_t* cairo, double x, double y, const std::string& text,
+                     const Style& style);
 
 // Draws the page in a context whose units are inches, with the first print position at the
 // origin; only the lines from top to bottom (inches from the origin) are drawn, so that a

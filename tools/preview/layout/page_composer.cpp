@@ -18,11 +18,14 @@ class StockComposer : public PageComposer {
     const double height = page_height(*page);
     if (drawn) {
       const StockLayout layout = lay_out_stock(settings_, height);
+      // The end of the form before may show at the top of this one.
+      const std::size_t weight = page->marks() + (previous_ ? previous_->marks() : 0);
       writer_.add_page(
           {layout.width, layout.height,
            [page, previous = previous_, settings = settings_, top = paper_top_](cairo_t* cairo) {
              draw_stock(cairo, *page, previous.get(), settings, top);
-           }});
+           },
+           weight});
     }
     paper_top_ += height;
     previous_ = std::move(page);
@@ -47,7 +50,7 @@ class LabelSheetComposer : public PageComposer {
     if (!drawn) {
       return;
     }
-    marks_ += form.marks();
+    weight_ += form.marks();
     forms_.push_back(std::make_shared<const Page>(std::move(form)));
     if (first_ + forms_.size() == sheet_.labels.size()) {
       finish();
@@ -61,8 +64,10 @@ class LabelSheetComposer : public PageComposer {
     writer_.add_page(
         {sheet_.page_width, sheet_.page_height,
          [&sheet = sheet_, printing = printing_, first = first_, forms = std::move(forms_)](
-             cairo_t* cairo) { draw_label_sheet(cairo, sheet, printing, first, forms); }});
+             cairo_t* cairo) { draw_label_sheet(cairo, sheet, printing, first, forms); },
+         weight_});
     forms_.clear();
+    weight_ = 0;
     first_ = 0;
   }
 
@@ -72,7 +77,7 @@ class LabelSheetComposer : public PageComposer {
   output::PageWriter& writer_;
   std::size_t first_;
   std::vector<std::shared_ptr<const Page>> forms_;
-  std::size_t marks_ = 0;
+  std::size_t weight_ = 0;
 };
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "output/output_page.h"
-#include "preview/layout/label_sheet.h"
+#include "preview/layout/sheet_printing.h"
 #include "preview/layout/stock_layout.h"
 #include "preview/printer/page_model.h"
 #include "sheets/label_templates.h"

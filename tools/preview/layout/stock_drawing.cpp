@@ -29,7 +29,7 @@ void set_colour(cairo_t* cairo, const Colour& colour) {
   cairo_set_source_rgb(cairo, colour.red, colour.green, colour.blue);
 }
 
-void fill_rectangle(cairo_t* cairo, const Rect& rect, const Colour& colour) {
+void fill_rectangle(cairo_t* cairo, const output::Rect& rect, const Colour& colour) {
   set_colour(cairo, colour);
   cairo_rectangle(cairo, rect.x, rect.y, rect.width, rect.height);
   cairo_fill(cairo);
@@ -47,16 +47,8 @@ void dashed_line(cairo_t* cairo, double x0, double y0, double x1, double y1) {
   cairo_restore(cairo);
 }
 
-void draw_label(cairo_t* cairo, const Rect& label) {
-  const double r = std::min(label_corner_radius, std::min(label.width, label.height) / 2);
-  cairo_new_sub_path(cairo);
-  cairo_arc(cairo, label.x + label.width - r, label.y + r, r, -std::numbers::pi / 2, 0);
-  cairo_arc(cairo, label.x + label.width - r, label.y + label.height - r, r, 0,
-            std::numbers::pi / 2);
-  cairo_arc(cairo, label.x + r, label.y + label.height - r, r, std::numbers::pi / 2,
-            std::numbers::pi);
-  cairo_arc(cairo, label.x + r, label.y + r, r, std::numbers::pi, 3 * std::numbers::pi / 2);
-  cairo_close_path(cairo);
+void draw_label(cairo_t* cairo, const output::Rect& label) {
+  output::rounded_rectangle(cairo, label, label_corner_radius);
   set_colour(cairo, paper_colour);
   cairo_fill_preserve(cairo);
   set_colour(cairo, label_edge_colour);
@@ -85,7 +77,7 @@ void draw_tractor_strips(cairo_t* cairo, const StockLayout& layout, double paper
 }  // namespace
 
 double page_height(const Page& page) {
-  return static_cast<double>(page.length) / vertical_units_per_inch;
+  return inches_down(page.length);
 }
 
 void draw_stock(cairo_t* cairo, const Page& page, const Page* previous,

@@ -27,8 +27,8 @@ StockLayout lay_out_stock(const StockSettings& settings, double form_length) {
   }
   // One label to a form, centred on it.
   const double label_height = std::min(settings.label.height, form_length);
-  const Rect label{strip_width + carrier_margin, (form_length - label_height) / 2,
-                   settings.label.width, label_height};
+  const output::Rect label{strip_width + carrier_margin, (form_length - label_height) / 2,
+                           settings.label.width, label_height};
   layout.width = label.width + 2 * (strip_width + carrier_margin);
   layout.origin_x = label.x + label_inset;
   layout.origin_y = label.y + label_inset;

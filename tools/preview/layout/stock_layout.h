@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "output/shapes.h"
+
 namespace cassette::preview {
 
 enum class StockKind { labels, plain };
@@ -23,22 +25,14 @@ struct StockSettings {
   LabelSize label = cassette_label;
 };
 
-// Inches, from the top left corner of the form.
-struct Rect {
-  double x = 0;
-  double y = 0;
-  double width = 0;
-  double height = 0;
-};
-
 struct StockLayout {
   double width = 0;
   double height = 0;  // one form
   // The first print position (column 1 at the top of form).
   double origin_x = 0;
   double origin_y = 0;
-  double strip_width = 0;  // of each tractor strip, with its holes
-  std::optional<Rect> label;
+  double strip_width = 0;             // of each tractor strip, with its holes
+  std::optional<output::Rect> label;  // inches, from the top left corner of the form
 };
 
 inline constexpr double tractor_hole_pitch = 0.5;

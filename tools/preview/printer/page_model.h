@@ -16,6 +16,14 @@ namespace cassette::preview {
 inline constexpr int horizontal_units_per_inch = 7920;
 inline constexpr int vertical_units_per_inch = 216;
 
+// Positions and lengths in inches.
+constexpr double inches_across(double units) {
+  return units / horizontal_units_per_inch;
+}
+constexpr double inches_down(double units) {
+  return units / vertical_units_per_inch;
+}
+
 // The print line is 8 inches long: 80 characters of pica, 132 of condensed.
 inline constexpr int line_length = 8 * horizontal_units_per_inch;
 

@@ -18,13 +18,6 @@ constexpr int half_dots_per_cell = 12;  // a character cell is 12 half-dot steps
 constexpr int baseline_row = 6;         // italics lean about the bottom row of capitals
 constexpr int underline_row = 8;        // the ninth pin
 
-double inches_across(double units) {
-  return units / horizontal_units_per_inch;
-}
-double inches_down(double units) {
-  return units / vertical_units_per_inch;
-}
-
 // Each dot of a character is struck once at every one of these offsets.
 std::vector<Dot> strikes(const Style& style, double half_dot) {
   std::vector<Dot> offsets{{0, 0}};

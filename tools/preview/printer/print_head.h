@@ -26,4 +26,8 @@ std::vector<Dot> page_dots(const Page& page);
 // The diameter of a pin's dot with its spread of ink, in inches.
 inline constexpr double dot_diameter = 0.0135;
 
+// How far a line's dots reach below its top pin row: nine pins and the double strike below
+// them, in inches.
+inline constexpr double line_depth = 10.0 / 72;
+
 }  // namespace cassette::preview

@@ -1,0 +1,270 @@
+// The label maker on the in-memory host, against the program itself: the
+// same answers typed into the label entry give the same file, and the print
+// request prints the same bytes.
+
+#include "make/label_maker.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "authoring/label_entry.h"
+#include "golden_files.h"
+#include "hex_bytes.h"
+#include "make/command_line.h"
+#include "platform/codec/pc_charset.h"
+#include "printing/print_dialogue.h"
+#include "program_host.h"
+#include "temp_directory.h"
+
+namespace cassette::make {
+namespace {
+
+using cassette::testing::golden_file;
+using cassette::testing::ProgramHost;
+using cassette::testing::TempDirectory;
+using cassette::testing::write_file;
+
+// One label's answers, in the PC character set.
+struct Answers {
+  const char* case_name;
+  Text name;
+  std::vector<Text> titles;
+  Text side;
+  Text bottom_1;
+  Text bottom_2;
+};
+
+void PrintTo(const Answers& answers, std::ostream* os) {
+  *os << answers.case_name;
+}
+
+// An answer as the user types it: inside double quotes when it holds a comma.
+Text typed(const Text& answer) {
+  return answer.find(',') == Text::npos ? answer : "\"" + answer + "\"";
+}
+
+// The label file that the program writes for the answers.
+Text program_file(const Answers& answers) {
+  ProgramHost program;
+  Text keys = "ORACLE\r" + typed(answers.name) + "\r" + std::to_string(answers.titles.size()) +
+              "\r" + typed(answers.side) + "\r";
+  for (const Text& title : answers.titles) {
+    keys += typed(title) + "\r";
+  }
+  keys += typed(answers.bottom_1) + "\r" + typed(answers.bottom_2) + "\r";
+  program.keys().type(keys);
+  program.run([&] { create_label(program.state); });
+  return program.drives.file_bytes("ORACLE.lbl");
+}
+
+// What the program prints for menu choice 2 on a file it holds.
+Text program_print(const Text& file, int copies) {
+  ProgramHost program;
+  program.drives.put_file("ORACLE.lbl", file);
+  program.keys().type(std::to_string(copies) + "\rORACLE\r");
+  program.run([&] { print_labels(program.state); });
+  return program.printers.received(1);
+}
+
+class LabelMakerTest : public ::testing::Test, protected ProgramHost {
+ protected:
+  int make(const std::vector<std::string>& arguments, const std::string& input = "") {
+    const std::vector<std::string_view> views(arguments.begin(), arguments.end());
+    const CommandLine command_line = parse_command_line(views);
+    EXPECT_TRUE(command_line.options) << command_line.answer;
+    std::istringstream in(input);
+    Diagnostics diagnostics(told);
+    MakeStreams streams{in, shown, diagnostics};
+    const auto planned = plan_labels(*command_line.options, streams);
+    if (!planned) {
+      return exit_failed;
+    }
+    LabelFiles files(drives, channels, state.end_requests, diagnostics);
+    return write_labels(*planned, *command_line.options, files);
+  }
+
+  // A source file of these lines, in UTF-8.
+  std::string list(const std::vector<std::string>& lines, const std::string& name = "list.txt") {
+    std::string content;
+    for (const std::string& line : lines) {
+      content += line + "\n";
+    }
+    write_file(temp.file(name), content);
+    return temp.file(name);
+  }
+
+  // The tool's label for the answers, from a list of their titles.
+  int make_from(const Answers& answers, std::vector<std::string> extra = {}) {
+    std::vector<std::string> titles;
+    for (const Text& title : answers.titles) {
+      titles.push_back(pc_to_utf8(title));
+    }
+    std::vector<std::string> arguments = {
+        "--name", pc_to_utf8(answers.name), "--side", pc_to_utf8(answers.side), "-o", "@:ORACLE"};
+    for (const Text* bottom : {&answers.bottom_1, &answers.bottom_2}) {
+      arguments.insert(arguments.end(), {"--bottom", pc_to_utf8(*bottom)});
+    }
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    arguments.push_back(list(titles));
+    return make(arguments);
+  }
+
+  TempDirectory temp;
+  std::ostringstream told;
+  std::ostringstream shown;
+};
+
+std::vector<Text> numbered_words(int count) {
+  std::vector<Text> titles;
+  for (int i = 1; i <= count; ++i) {
+    titles.push_back("T" + std::to_string(i));
+  }
+  return titles;
+}
+
+std::vector<Text> longest_titles() {
+  std::vector<Text> titles(8, "x");
+  titles.push_back(std::string(53, 'n'));
+  titles.push_back(std::string(52, 't'));
+  return titles;
+}
+
+const Answers mixtape{"Mixtape", "MIXTAPE", {"Alpha", "Beta"}, "A", "LIVE", ""};
+
+class OracleTest : public LabelMakerTest, public ::testing::WithParamInterface<Answers> {};
+
+TEST_P(OracleTest, TheToolWritesTheFileThatTheProgramWritesForTheSameAnswers) {
+  ASSERT_EQ(make_from(GetParam()), exit_made) << told.str();
+  EXPECT_EQ(drives.file_bytes("ORACLE.lbl"), program_file(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Labels, OracleTest,
+    ::testing::Values(
+        mixtape,
+        Answers{"LongestNameAndThirtyTitles", std::string(35, 'N'), numbered_words(30), "", "", ""},
+        Answers{"LongestTitlesAtNineAndTen", "EDGES", longest_titles(), "B", std::string(58, 'b'),
+                "x"},
+        Answers{"PcCharacters",
+                "Caf\x82 M\x81ller \x9C",
+                {"na\x8Bve", "\xE1\xE0\xA4"},
+                "\x94",
+                "\xAB \xAC",
+                ""},
+        Answers{"Commas", "Best of, 1983", {"Hello, Goodbye", "Help"}, "A, B", "LIVE, LOUD", ""}),
+    [](const auto& info) { return std::string(info.param.case_name); });
+
+TEST_F(LabelMakerTest, MakesTheMixtapeGoldenFile) {
+  ASSERT_EQ(make_from(mixtape), exit_made) << told.str();
+  EXPECT_EQ(drives.file_bytes("ORACLE.lbl"), golden_file("mixtape.lbl"));
+  EXPECT_EQ(told.str(), "");
+}
+
+class PrintTest : public LabelMakerTest, public ::testing::WithParamInterface<Answers> {};
+
+TEST_P(PrintTest, PrintsTheCopiesAsMenuChoiceTwoDoesInOneJob) {
+  ASSERT_EQ(make_from(GetParam(), {"--print", "2"}), exit_made) << told.str();
+  EXPECT_EQ(printers.received(1), program_print(program_file(GetParam()), 2));
+  EXPECT_EQ(printers.jobs(1), std::vector<std::string>{printers.received(1)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Labels, PrintTest,
+    ::testing::Values(mixtape,
+                      Answers{"Commas", "Best of, 1983", {"Hello, Goodbye"}, "A", "LIVE", ""}),
+    [](const auto& info) { return std::string(info.param.case_name); });
+
+TEST_F(LabelMakerTest, TwoCopiesOfTheMixtapeAreThePrefixAndTwiceTheGoldenCopy) {
+  ASSERT_EQ(make_from(mixtape, {"--print", "2"}), exit_made) << told.str();
+  const Text golden = golden_file("mixtape.prn");
+  const Text prefix = cassette::testing::hex_bytes("1B 43 0B");
+  EXPECT_EQ(printers.received(1), golden + golden.substr(prefix.size()));
+}
+
+TEST_F(LabelMakerTest, ATapeSplitsTheTracksIntoTwoLabelsWithTheirSides) {
+  std::vector<std::string> lines;
+  for (const int seconds : {240, 300, 210, 360, 270, 300, 180, 240, 390, 150, 300, 180}) {
+    lines.push_back(std::to_string(seconds / 60) + ":" + std::to_string(seconds % 60 / 10) +
+                    std::to_string(seconds % 10) + "\tSong " + std::to_string(lines.size() + 1));
+  }
+  ASSERT_EQ(make({"--tape", "C60", "--name", "Road Trip", list(lines)}), exit_made) << told.str();
+  const std::vector<Text> songs_a = {"Song 1", "Song 2", "Song 3", "Song 4", "Song 5", "Song 6"};
+  const std::vector<Text> songs_b = {"Song 7", "Song 8", "Song 9", "Song 10", "Song 11", "Song 12"};
+  EXPECT_EQ(drives.file_bytes("RoadTriA.lbl"),
+            program_file({"A", "Road Trip", songs_a, "A", "", ""}));
+  EXPECT_EQ(drives.file_bytes("RoadTriB.lbl"),
+            program_file({"B", "Road Trip", songs_b, "B", "", ""}));
+}
+
+TEST_F(LabelMakerTest, MusicTooLongForTheTapeWritesNothingAndSaysByHowMuch) {
+  const std::string source = list({"3:00\tIntro", "31:00\tSuite", "3:20\tOutro"});
+  EXPECT_EQ(make({"--tape", "C60", source}), exit_failed);
+  EXPECT_EQ(told.str(),
+            "cassette-label-make: track 2 (31:00) is longer than a side of the C60 (30:00)\n");
+  EXPECT_TRUE(drives.file_names().empty());
+}
+
+TEST_F(LabelMakerTest, AnExistingFileIsReplacedOnlyWithForce) {
+  drives.put_file("list.lbl", "kept");
+  const std::string source = list({"Alpha"});
+  EXPECT_EQ(make({source}), exit_failed);
+  EXPECT_EQ(told.str(), "cassette-label-make: list.lbl: the file exists (--force replaces it)\n");
+  EXPECT_EQ(drives.file_bytes("list.lbl"), "kept");
+  EXPECT_EQ(make({"--force", source}), exit_made);
+  EXPECT_NE(drives.file_bytes("list.lbl"), "kept");
+}
+
+TEST_F(LabelMakerTest, ASideThatDoesNotFitWritesNoLabelAtAll) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 12; ++i) {
+    lines.push_back("1:00\t" + std::string(40, static_cast<char>('a' + i)));
+  }
+  EXPECT_EQ(make({"--tape", "C120", "--name", "Long", list(lines)}), exit_failed);
+  EXPECT_NE(told.str().find("list.txt:7: title 7"), std::string::npos) << told.str();
+  EXPECT_TRUE(drives.file_names().empty());
+  told.str("");
+  EXPECT_EQ(make({"--tape", "C120", "--name", "Long", "--shorten", list(lines)}), exit_made);
+  EXPECT_TRUE(drives.has_file("LongA.lbl"));
+  EXPECT_NE(told.str().find("shortened to fit the label"), std::string::npos);
+}
+
+TEST_F(LabelMakerTest, TransliteratedCharactersAreToldOnce) {
+  ASSERT_EQ(make({"--name", "Polish", list({"\xC5\x81\xC3\xB3\x64\xC5\xBA na\xC3\xAFve"})}),
+            exit_made);
+  EXPECT_EQ(told.str(),
+            "cassette-label-make: " + temp.file("list.txt") +
+                ":1: \"\xC5\x81\xC3\xB3\x64\xC5\xBA na\xC3\xAFve\" has characters the PC character "
+                "set lacks: written as \"L\xC3\xB3"
+                "dz na\xC3\xAFve\"\n");
+  EXPECT_NE(drives.file_bytes("Polish.lbl")
+                .find(" 1. L\xA2"
+                      "dz na\x8Bve "),
+            std::string::npos);
+}
+
+TEST_F(LabelMakerTest, ALineWithACommaAndADoubleQuoteIsStoredWithApostrophes) {
+  ASSERT_EQ(make({"--name", "Quotes", list({"Say \"Hi\"", "Hello, Goodbye"})}), exit_made);
+  EXPECT_NE(drives.file_bytes("Quotes.lbl").find("\" 1. Say 'Hi'  2. Hello, Goodbye \"\r\n"),
+            std::string::npos);
+  EXPECT_EQ(
+      told.str(),
+      "cassette-label-make: Quotes.lbl: \" 1. Say \"Hi\"  2. Hello, Goodbye \" is stored with "
+      "apostrophes for its double quotes, since the line holds a comma or begins with one\n");
+}
+
+TEST_F(LabelMakerTest, SummaryShowsEachSidesTracksAndTimeLeft) {
+  const std::string source = list({"3:45\tYesterday", "Help\t2:20", "10:00\tLong"});
+  ASSERT_EQ(make({"--tape", "C46", "--summary", "--name", "Mix", source}), exit_made);
+  EXPECT_EQ(shown.str(),
+            "Side A (MixA.lbl): 3 tracks, 16:05 of 23:00, 6:55 left\n"
+            "  1. Yesterday  3:45\n"
+            "  2. Help  2:20\n"
+            "  3. Long  10:00\n"
+            "Side B (MixB.lbl): 0 tracks, 0:00 of 23:00, 23:00 left\n");
+}
+
+}  // namespace
+}  // namespace cassette::make

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "host/display.h"
+#include "host/end_requests.h"
+#include "host/keyboard.h"
+#include "host/speaker.h"
+#include "platform/linux/signal_flags.h"
+#include "platform/linux/system_clock.h"
+
+namespace cassette::make {
+
+// The console's host for a run without a terminal: nothing is shown, no key
+// is ever typed and nothing sounds. The signal flags are to take SIGINT for
+// an end request, so that a break cuts a printer's wait short as SIGTERM
+// does.
+
+class BlankDisplay : public Display {
+ public:
+  int width() const override { return max_screen_width; }
+  void show(const Screen&) override {}
+};
+
+class SilentSpeaker : public Speaker {
+ public:
+  void start_tone(int, Duration) override {}
+  void silence() override {}
+};
+
+class SignalKeyboard : public Keyboard, public EndRequests {
+ public:
+  SignalKeyboard(SignalFlags& signals, SystemClock& clock) : signals_(signals), clock_(clock) {}
+  std::optional<Key> read_key() override { return std::nullopt; }
+  bool take_break() override { return signals_.take_break(); }
+  bool end_requested() override { return signals_.end_requested(); }
+  // No key ever comes: the wait lasts to its deadline or a signal.
+  void wait(std::optional<TimePoint> deadline) override;
+
+ private:
+  SignalFlags& signals_;
+  SystemClock& clock_;
+};
+
+}  // namespace cassette::make
