@@ -1,7 +1,8 @@
 """The time from an end request to the process's exit, in every state the
 program can be in: waiting at the menu, printing a long job, stalled on a
-printer that takes nothing, reading a huge label file, and with keys queued
-behind a full line. An end request is SIGTERM, SIGHUP, or the terminal going
+printer that takes nothing, awaiting a spooler that does not end (one that
+takes SIGTERM, and one that does not), reading a huge label file, and with
+keys queued behind a full line. An end request is SIGTERM, SIGHUP, or the terminal going
 away (the tmux server killed).
 """
 
@@ -17,8 +18,6 @@ from tmux_harness import TmuxSession
 
 LABEL = label_file([b"BENCH MARKS", b" 1. Alpha ", *[b""] * 6, b"A", b"LIVE"])
 BUDGET_SECONDS = 1.0
-# A spooler that takes nothing and outlives the program, ended after the measurement.
-STALLED_SPOOLER = recording_pid("exec sleep 600")
 
 
 def _print_many(tmux):
@@ -37,6 +36,14 @@ def _long_print(tmux):
 def _printer_stall(tmux):
     # The spooler takes nothing: the pipe fills and the printer stalls.
     _print_many(tmux)
+    time.sleep(1)
+
+
+def _spooler_running(tmux):
+    # The job's input is closed and the command does not end: it is ended.
+    to_menu(tmux)
+    print_label(tmux, "BENCH", 1)
+    tmux.wait_for("PRINTING---PLEASE WAIT")
     time.sleep(1)
 
 
@@ -62,9 +69,17 @@ def _keys_queued(tmux):
     time.sleep(0.5)
 
 
+# Each spooler leaves its process id, so that whatever of it outlives the
+# program is ended after the measurement.
 STATES = [("waiting at the menu", to_menu, {}),
           ("printing 10^7 copies", _long_print, {}),
-          ("printer stall", _printer_stall, {"CASSETTE_LABEL_LPT1": STALLED_SPOOLER}),
+          ("printer stall", _printer_stall,
+           {"CASSETTE_LABEL_LPT1": recording_pid("exec sleep 600")}),
+          ("spooler not ending", _spooler_running,
+           {"CASSETTE_LABEL_LPT1": recording_pid("cat > /dev/null; exec sleep 600")}),
+          ("spooler deaf to SIGTERM", _spooler_running,
+           {"CASSETTE_LABEL_LPT1": recording_pid(
+               "trap '' TERM; cat > /dev/null; while :; do sleep 1; done")}),
           ("reading a 100 GiB file", _huge_file, {}),
           ("keys queued behind a full line", _keys_queued, {})]
 

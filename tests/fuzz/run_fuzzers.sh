@@ -12,7 +12,7 @@ cd "$(dirname "$0")/../.."
 seconds=${1:-30}
 build=${2:-build-fuzz}
 targets=(number_parse text_item file_name field_read line_editor printer_channel preview_interpret
-  key_decoder whole_program)
+  key_decoder visible_text whole_program)
 
 findings="$build/fuzz-findings"
 scratch=$(mktemp -d)

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -24,10 +25,9 @@ namespace {
 using std::chrono::steady_clock;
 
 constexpr std::size_t block_size = 8192;
-// How often a write that waits for room looks whether the reader is taking
-// bytes all the same: a full pipe gets room only once a whole page of it has
-// been read, which a slow reader takes long to do.
-constexpr auto progress_check = std::chrono::seconds(1);
+// How long a command that is ended gets for each step: after SIGTERM, and
+// after SIGKILL.
+constexpr auto end_grace = std::chrono::milliseconds(250);
 // What is kept of a spooler's messages, so that a chatty one cannot fill
 // the memory.
 constexpr std::size_t messages_kept = 64 * 1024;
@@ -44,6 +44,43 @@ int queued_bytes(int descriptor) {
   int queued = 0;
   return ::ioctl(descriptor, FIONREAD, &queued) == 0 ? queued : -1;
 }
+
+// A reader of a pipe is stalled only when it has read nothing at all for the
+// stall time: a full pipe gets room only once a whole page of it has been
+// read, which a slow reader takes long to do, so what is left in the pipe is
+// compared at each wake-up, and at the latest once per stall time.
+class ReadProgress {
+ public:
+  ReadProgress(int descriptor, std::chrono::milliseconds stall_time)
+      : descriptor_(descriptor), stall_time_(stall_time) {
+    restart();
+  }
+  // After bytes were written: the measure starts again.
+  void restart() {
+    since_ = steady_clock::now();
+    left_ = queued_bytes(descriptor_);
+  }
+  // Takes a look after a wake-up; false once the reader has stalled.
+  bool reading() {
+    const int left = queued_bytes(descriptor_);
+    if (left < left_) {
+      since_ = steady_clock::now();
+      left_ = left;
+    }
+    return steady_clock::now() < since_ + stall_time_;
+  }
+  // How long to sleep before the next look.
+  timespec until_next_look() const {
+    return timespec_of(
+        std::max(since_ + stall_time_ - steady_clock::now(), steady_clock::duration{}));
+  }
+
+ private:
+  int descriptor_;
+  std::chrono::milliseconds stall_time_;
+  steady_clock::time_point since_;
+  int left_ = 0;
+};
 
 void close_descriptor(int& descriptor) {
   if (descriptor >= 0) {
@@ -73,12 +110,12 @@ PrinterStatus BlockPrinter::flush() {
 }
 
 BlockPrinter::Outcome BlockPrinter::write_all(int descriptor, std::string_view bytes) {
-  auto deadline = steady_clock::now() + stall_time_;
+  ReadProgress progress(descriptor, stall_time_);
   while (!bytes.empty()) {
     const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
     if (written > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));
-      deadline = steady_clock::now() + stall_time_;
+      progress.restart();
       continue;
     }
     if (written < 0 && errno == EINTR) {
@@ -87,12 +124,12 @@ BlockPrinter::Outcome BlockPrinter::write_all(int descriptor, std::string_view b
     if (written == 0 || errno != EAGAIN) {
       return Outcome::failed;
     }
+    // Woken by room in the pipe, by the watched ones, or for the next look
+    // at what the reader has taken.
     const std::span<pollfd> others = also_watched();
     std::vector<pollfd> watched{{descriptor, POLLOUT, 0}};
     watched.insert(watched.end(), others.begin(), others.end());
-    const timespec wait = timespec_of(std::min<steady_clock::duration>(
-        progress_check, std::max(deadline - steady_clock::now(), steady_clock::duration{})));
-    const int queued = queued_bytes(descriptor);
+    const timespec wait = progress.until_next_look();
     const int ready =
         signals_.sleep(watched.data(), watched.size(), &wait, SignalFlags::Wakers::end_request);
     if (signals_.end_requested()) {
@@ -104,11 +141,7 @@ BlockPrinter::Outcome BlockPrinter::write_all(int descriptor, std::string_view b
         return Outcome::failed;
       }
     }
-    // A reader that takes bytes, however slowly, is no stall.
-    if (queued_bytes(descriptor) < queued) {
-      deadline = steady_clock::now() + stall_time_;
-    }
-    if (steady_clock::now() >= deadline) {
+    if (!progress.reading()) {
       return Outcome::stalled;
     }
   }
@@ -129,8 +162,7 @@ int CaptureFilePrinter::output() {
 }
 
 SpoolerPrinter::~SpoolerPrinter() {
-  // Only when the run ends without ending its jobs: the command gets the end
-  // of its input and finishes on its own.
+  // Only when the run ends without ending its jobs.
   close_job();
 }
 
@@ -147,7 +179,7 @@ bool SpoolerPrinter::start_job() {
   if (::pipe2(input, O_CLOEXEC) != 0) {
     return false;
   }
-  if (::pipe2(messages, O_CLOEXEC | O_NONBLOCK) != 0) {
+  if (::pipe2(messages, O_CLOEXEC) != 0) {
     ::close(input[0]);
     ::close(input[1]);
     return false;
@@ -189,15 +221,39 @@ bool SpoolerPrinter::start_job() {
     close_job();
     return false;
   }
+  // Only our own ends wait for nothing: the command's stay blocking, so that
+  // one that writes faster than we read is slowed down, not failed.
+  for (const int own : {input_, watched_[1].fd}) {
+    ::fcntl(own, F_SETFL, ::fcntl(own, F_GETFL) | O_NONBLOCK);
+  }
   // The command is our child and not yet waited for, so its pid is still its
   // own. (The C library's own pidfd_open is not declared for C++ here.)
-  watched_[0].fd = static_cast<int>(::syscall(SYS_pidfd_open, command_pid_, 0));
-  ::fcntl(input_, F_SETFL, ::fcntl(input_, F_GETFL) | O_NONBLOCK);
+  // Where there is no pidfd_open (before Linux 5.3, under a seccomp filter
+  // that refuses it), SIGCHLD tells of the exit instead.
+  exit_descriptor_ = static_cast<int>(::syscall(SYS_pidfd_open, command_pid_, 0));
+  watched_[0].fd = exit_descriptor_ >= 0 ? exit_descriptor_ : signals_.child_changes();
   if (watched_[0].fd < 0) {
     close_job();
     return false;
   }
   return true;
+}
+
+std::optional<siginfo_t> SpoolerPrinter::exit_seen() {
+  if (command_pid_ < 0) {
+    return std::nullopt;
+  }
+  if (exit_descriptor_ < 0) {
+    // Emptied before the look, so that a later exit wakes the next sleep.
+    signals_.drain_child_changes();
+  }
+  siginfo_t ended{};
+  // Not yet waited for: its exit is for the job's end to take.
+  if (::waitid(P_PID, static_cast<id_t>(command_pid_), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+      ended.si_pid != command_pid_) {
+    return std::nullopt;
+  }
+  return ended;
 }
 
 PrinterStatus SpoolerPrinter::flush() {
@@ -209,23 +265,16 @@ PrinterStatus SpoolerPrinter::flush() {
   return status;
 }
 
-bool SpoolerPrinter::ended_badly() const {
-  if (command_pid_ < 0) {
-    return false;
-  }
-  siginfo_t ended{};
-  // Not yet waited for: its exit is for the job's end to take.
-  if (::waitid(P_PID, static_cast<id_t>(command_pid_), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 ||
-      ended.si_pid != command_pid_) {
-    return false;
-  }
-  return ended.si_code != CLD_EXITED || ended.si_status != 0 || queued_bytes(unread_) != 0;
+bool SpoolerPrinter::ended_badly() {
+  const std::optional<siginfo_t> ended = exit_seen();
+  return ended &&
+         (ended->si_code != CLD_EXITED || ended->si_status != 0 || queued_bytes(unread_) != 0);
 }
 
 bool SpoolerPrinter::on_watched_ready() {
   take_messages();
   // Gone while the job still had bytes for it.
-  return (watched_[0].revents & POLLIN) == 0;
+  return !exit_seen();
 }
 
 PrinterStatus SpoolerPrinter::end_job() {
@@ -245,21 +294,19 @@ PrinterStatus SpoolerPrinter::end_job() {
 }
 
 SpoolerPrinter::Exit SpoolerPrinter::await_exit() {
-  const auto deadline = steady_clock::now() + stall_time_;
-  for (;;) {
-    const timespec wait =
-        timespec_of(std::max(deadline - steady_clock::now(), steady_clock::duration{}));
+  // The command still has until it stops reading what is left of its input.
+  ReadProgress progress(unread_, stall_time_);
+  while (!exit_seen()) {
+    const timespec wait = progress.until_next_look();
     const int ready =
         signals_.sleep(watched_.data(), watched_.size(), &wait, SignalFlags::Wakers::end_request);
     if (signals_.end_requested()) {
       return Exit::stalled;
     }
-    if (ready > 0 && (watched_[0].revents & POLLIN) != 0) {
-      break;
-    }
     if (ready > 0) {
       take_messages();
-    } else if (ready == 0) {
+    }
+    if (!progress.reading()) {
       return Exit::stalled;
     }
   }
@@ -270,6 +317,38 @@ SpoolerPrinter::Exit SpoolerPrinter::await_exit() {
   const bool read_all = queued_bytes(unread_) == 0;
   return waited > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 && read_all ? Exit::done
                                                                                  : Exit::failed;
+}
+
+bool SpoolerPrinter::exit_within(std::chrono::milliseconds grace) {
+  const auto deadline = steady_clock::now() + grace;
+  while (!exit_seen()) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - steady_clock::now());
+    if (left.count() <= 0) {
+      return false;
+    }
+    // A wait of its own: the sleep of the waits skips at an end request.
+    pollfd exit = watched_[0];
+    ::poll(&exit, 1, static_cast<int>(left.count()));
+  }
+  return true;
+}
+
+void SpoolerPrinter::end_command() {
+  if (command_pid_ <= 0) {
+    return;
+  }
+  // Still running after its job has ended: it and what it started, in its
+  // process group, are asked to end, then made to. Not yet waited for, its
+  // pid names no one else.
+  if (!exit_seen()) {
+    ::kill(-command_pid_, SIGTERM);
+    if (!exit_within(end_grace)) {
+      ::kill(-command_pid_, SIGKILL);
+      exit_within(end_grace);
+    }
+  }
+  ::waitpid(command_pid_, nullptr, WNOHANG);
+  command_pid_ = -1;
 }
 
 void SpoolerPrinter::take_messages() {
@@ -297,16 +376,13 @@ void SpoolerPrinter::take_messages() {
 }
 
 void SpoolerPrinter::close_job() {
-  take_messages();
-  if (command_pid_ > 0) {
-    // One that has already gone is not left behind as a zombie.
-    ::waitpid(command_pid_, nullptr, WNOHANG);
-  }
   close_descriptor(input_);
+  end_command();
+  take_messages();
   close_descriptor(unread_);
-  close_descriptor(watched_[0].fd);
+  close_descriptor(exit_descriptor_);
+  watched_[0].fd = -1;
   close_descriptor(watched_[1].fd);
-  command_pid_ = -1;
 }
 
 }  // namespace cassette

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/types.h>
 
 #include <array>
 #include <chrono>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -18,8 +20,8 @@ namespace cassette {
 inline constexpr std::chrono::milliseconds printer_stall_time{10'000};
 
 // A target written in blocks: the bytes are held until a block is full or
-// the next flush. A write that fails is the error flag, one that makes no
-// progress for ten seconds the time-out flag, and so is one that an end
+// the next flush. A write that fails is the error flag, one whose reader
+// takes nothing for ten seconds the time-out flag, and so is one that an end
 // request cuts short; the bytes of a failed block are dropped, so that a dead
 // target fails once.
 class BlockPrinter : public PrinterTarget {
@@ -74,9 +76,11 @@ class CaptureFilePrinter : public BlockPrinter {
 // its own, away from the terminal's signals and screen; what it writes on its
 // standard output and standard error is kept for the user. At the job's end
 // its input is closed and its exit awaited: a status other than 0, a death by
-// a signal or bytes it left unread make the job failed, and one that has not
-// ended within the stall time has timed out. A command that fails before its
-// job's end fails at the next flush.
+// a signal or bytes it left unread make the job failed, and one that reads
+// nothing of what is left for the stall time, or has read it all and does not
+// end within it, has timed out. A command that fails before its job's end
+// fails at the next flush. One still running when its job is over (timed
+// out, or cut short by the end of the run) is ended: SIGTERM, then SIGKILL.
 class SpoolerPrinter : public BlockPrinter {
  public:
   SpoolerPrinter(SignalFlags& signals, std::string command,
@@ -99,10 +103,16 @@ class SpoolerPrinter : public BlockPrinter {
  private:
   enum class Exit { done, failed, stalled };
   bool start_job();
+  // The command's exit, if it has come; the command is not reaped.
+  std::optional<siginfo_t> exit_seen();
   // Whether the command has already ended, and failed its job.
-  bool ended_badly() const;
+  bool ended_badly();
   // Waits for the command's exit; its status, or why it was not seen.
   Exit await_exit();
+  // Waits at most `grace` for the command's exit; whether it came.
+  bool exit_within(std::chrono::milliseconds grace);
+  // Ends and reaps the command if it is still running.
+  void end_command();
   void take_messages();
   void close_job();
 
@@ -112,7 +122,10 @@ class SpoolerPrinter : public BlockPrinter {
   // A reader of the command's input of our own: what is left in it once the
   // command has gone is what the command did not read.
   int unread_ = -1;
-  // The command's exit (a pidfd) and its messages.
+  // The command's pidfd, where the system has them.
+  int exit_descriptor_ = -1;
+  // What tells of the command's exit (its pidfd, or else the signal flags'
+  // descriptor of child changes), and its messages.
   std::array<pollfd, 2> watched_{{{-1, POLLIN, 0}, {-1, POLLIN, 0}}};
   bool job_failed_ = false;
   std::string messages_;

@@ -1,19 +1,17 @@
 #include "platform/linux/linux_drives.h"
 
 #include <fcntl.h>
-#include <linux/openat2.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "platform/codec/pc_charset.h"
+#include "platform/linux/open_beneath.h"
 
 namespace cassette {
 
@@ -113,44 +111,20 @@ class FilePlace {
   int directory_error_ = 0;
 };
 
-// Opens `name` in `directory` with every link in its way resolved beneath the
-// directory; a link that leads out of it fails with EXDEV.
-int open_beneath(int directory, std::string name, int flags) {
-  open_how how{};
-  how.flags = static_cast<std::uint64_t>(flags | O_CLOEXEC);
-  how.resolve = RESOLVE_BENEATH;
-  const long opened = ::syscall(SYS_openat2, directory, name.c_str(), &how, sizeof how);
-  if (opened >= 0 || errno != ENOSYS) {
-    return static_cast<int>(opened);
-  }
-  // Before openat2 (Linux 5.6) links are followed here, one at a time, and
-  // only to names in the directory itself.
-  for (int links = 0; links < 40; ++links) {
-    const int descriptor = ::openat(directory, name.c_str(), flags | O_CLOEXEC | O_NOFOLLOW);
-    if (descriptor >= 0 || errno != ELOOP) {
-      return descriptor;
-    }
-    std::array<char, 256> target{};
-    const ssize_t length = ::readlinkat(directory, name.c_str(), target.data(), target.size());
-    if (length <= 0 || static_cast<std::size_t>(length) == target.size()) {
-      errno = ELOOP;
-      return -1;
-    }
-    name.assign(target.data(), static_cast<std::size_t>(length));
-    if (name.find('/') != std::string::npos || name == "." || name == "..") {
-      errno = EXDEV;
-      return -1;
-    }
-  }
-  errno = ELOOP;
-  return -1;
-}
-
 // Takes the file's lock without waiting for it: EWOULDBLOCK when another run
 // holds it. A lock held by an open file description goes with it, so no
 // crash can leave one behind.
 bool lock(int descriptor, int kind) {
   return ::flock(descriptor, kind | LOCK_NB) == 0;
+}
+
+// Whether `name` in `directory` still names the file open as `descriptor`.
+bool still_named(int directory, const char* name, int descriptor) {
+  struct stat held {};
+  struct stat named {};
+  return ::fstat(descriptor, &held) == 0 &&
+         ::fstatat(directory, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
 // Removes the name under the lock of the file open as `descriptor`, so that
@@ -160,11 +134,7 @@ std::optional<DriveStatus> remove_locked(int directory, const char* name, int de
   if (!lock(descriptor, LOCK_EX)) {
     return failure(errno, DriveOperation::remove);
   }
-  struct stat held {};
-  struct stat named {};
-  if (::fstat(descriptor, &held) != 0 ||
-      ::fstatat(directory, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || held.st_dev != named.st_dev ||
-      held.st_ino != named.st_ino) {
+  if (!still_named(directory, name, descriptor)) {
     return std::nullopt;
   }
   return ::unlinkat(directory, name, 0) == 0 ? DriveStatus::ok
@@ -227,7 +197,13 @@ OpenResult LinuxDrives::create(const FileIdentity& file) {
         S_ISREG(existing.st_mode);
     return {made_elsewhere ? DriveStatus::in_use : failure(error, DriveOperation::create)};
   }
-  if (!lock(descriptor, LOCK_EX)) {
+  if (before_locking_a_new_file_) {
+    before_locking_a_new_file_();
+  }
+  // Between the making and the lock another run may have taken the new file
+  // for an old one and removed it, to make its own: that run wins, as it
+  // would had it come first, and this one finds the file in use.
+  if (!lock(descriptor, LOCK_EX) || !still_named(place.directory(), place.name(), descriptor)) {
     ::close(descriptor);
     return {DriveStatus::in_use};
   }

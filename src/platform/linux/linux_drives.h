@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,8 +19,13 @@ class LinuxDrives : public Drives {
   using DriveDirectories = std::array<std::optional<std::string>, 25>;
 
   // The current drive is `current` when given, else the working directory.
-  explicit LinuxDrives(DriveDirectories directories, std::optional<std::string> current = {})
-      : directories_(std::move(directories)), current_(std::move(current)) {}
+  // `before_locking_a_new_file`, when given, runs between the making of a
+  // new file and the taking of its lock: the way of a test into that moment.
+  explicit LinuxDrives(DriveDirectories directories, std::optional<std::string> current = {},
+                       std::function<void()> before_locking_a_new_file = {})
+      : directories_(std::move(directories)),
+        current_(std::move(current)),
+        before_locking_a_new_file_(std::move(before_locking_a_new_file)) {}
   // The directories of CASSETTE_LABEL_DRIVE_A to CASSETTE_LABEL_DRIVE_Y.
   static DriveDirectories directories_from_environment();
 
@@ -33,6 +39,7 @@ class LinuxDrives : public Drives {
  private:
   DriveDirectories directories_;
   std::optional<std::string> current_;
+  std::function<void()> before_locking_a_new_file_;
 };
 
 }  // namespace cassette

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/codec/visible_text.h"
 #include "platform/linux/block_printers.h"
 #include "platform/linux/device_printer.h"
 
@@ -99,7 +100,7 @@ std::string LinuxPrinterPorts::spooler_messages() const {
     while (!messages.empty()) {
       const std::size_t end = std::min(messages.find('\n'), messages.size());
       lines += port_name(port) + ": ";
-      lines += messages.substr(0, end);
+      lines += visible_text(messages.substr(0, end));
       lines += '\n';
       messages.remove_prefix(std::min(end + 1, messages.size()));
     }

@@ -36,8 +36,9 @@ class LinuxPrinterPorts : public PrinterPorts {
   // reports nothing: the run is ending anyway.
   PrinterStatus end_job(int port) override;
 
-  // What the spoolers wrote, each line after its port's name ("LPT1: "),
-  // for the user once the terminal is theirs again.
+  // What the spoolers wrote, each line after its port's name ("LPT1: ") and
+  // with its control characters made visible, for the user once the
+  // terminal is theirs again.
   std::string spooler_messages() const;
 
  private:

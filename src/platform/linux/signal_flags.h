@@ -3,8 +3,8 @@
 #include <poll.h>
 #include <signal.h>
 
-#include <algorithm>
-#include <array>
+#include <utility>
+#include <vector>
 
 // The host's signals as flags: SIGINT is the break key; SIGTERM, SIGHUP and
 // every other catchable signal whose default ends the process ask the run to
@@ -15,11 +15,16 @@ namespace cassette {
 
 class SignalFlags {
  public:
-  // The signals that ask the run to end: every catchable one whose default
-  // action ends the process, but the break key's.
-  static constexpr std::array<int, 11> end_signals = {SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1,
-                                                      SIGUSR2,   SIGALRM, SIGXCPU, SIGXFSZ,
-                                                      SIGVTALRM, SIGPROF, SIGPWR};
+  // The signals that ask the run to end: every one whose default action ends
+  // the process and that a handler can take, but the break key's: SIGTERM,
+  // SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM,
+  // SIGPROF, SIGPWR, SIGIO, SIGSTKFLT and SIGRTMIN to SIGRTMAX. Left to their
+  // default are the ones that tell of a fault of the program itself (SIGSEGV,
+  // SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGABRT, SIGSYS): returning from their
+  // handler would meet the fault again. SIGXFSZ that the kernel sends for a
+  // write of our own past the file size limit asks nothing: that write fails
+  // with EFBIG and is reported as its file's failure.
+  static std::vector<int> end_signals();
 
   // What SIGINT is: the break key of a run at a terminal, or for a run
   // without one a request to end like SIGTERM.
@@ -50,6 +55,39 @@ class SignalFlags {
   void unblock();
   const sigset_t& sleep_mask() const { return sleep_mask_; }
 
+  // A descriptor that becomes readable when a child process changes state
+  // (a signalfd of SIGCHLD, blocked from then on, in every sleep too), for
+  // the waits for a child where a pidfd cannot be had; -1 when it cannot be
+  // made. Made once, at the first call; `drain_child_changes` empties it
+  // before a look at the children, so that a later change wakes the sleep.
+  int child_changes();
+  void drain_child_changes();
+
+  // Marks the writes to the terminal (`descriptor`, standard output) that are
+  // under way. An end request that comes while the terminal takes no output
+  // (a stalled link, a stopped terminal) sends that write and all later
+  // output of the run to /dev/null (standard error too when it is the same
+  // terminal), so that the end is never held up by a
+  // terminal that nobody reads: the kernel restarts a blocked write after
+  // each signal, and ncurses writes again after EINTR and EAGAIN alike.
+  // While an end request stands, the look is taken again every tenth of a
+  // second for as long as the writes last.
+  void begin_terminal_writes(int descriptor);
+  void end_terminal_writes();
+  // Whether the terminal's output has been sent away.
+  bool terminal_output_cut() const;
+  // The writes of one scope to standard output, the terminal.
+  class TerminalWrites {
+   public:
+    explicit TerminalWrites(SignalFlags& signals);
+    ~TerminalWrites() { signals_.end_terminal_writes(); }
+    TerminalWrites(const TerminalWrites&) = delete;
+    TerminalWrites& operator=(const TerminalWrites&) = delete;
+
+   private:
+    SignalFlags& signals_;
+  };
+
   // What ends a sleep early besides its descriptors and its time-out.
   enum class Wakers { end_request, any_flag };
 
@@ -62,15 +100,11 @@ class SignalFlags {
   int sleep(pollfd* descriptors, nfds_t count, const timespec* timeout, Wakers wakers);
 
  private:
-  static constexpr auto handled = [] {
-    std::array<int, 3 + end_signals.size()> all = {SIGINT, SIGWINCH, SIGPIPE};
-    std::ranges::copy(end_signals, all.begin() + 3);
-    return all;
-  }();
-  std::array<struct sigaction, handled.size()> saved_{};
+  std::vector<std::pair<int, struct sigaction>> saved_;
   sigset_t saved_mask_{};
   sigset_t flagged_{};
   sigset_t sleep_mask_{};
+  int child_changes_ = -1;
   bool installed_ = false;
   Interrupt interrupt_;
 };

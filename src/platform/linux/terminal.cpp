@@ -10,7 +10,7 @@ Terminal::Terminal(SignalFlags& signals)
       clock_(signals_),
       display_(signals_),
       keyboard_(signals_, display_, clock_),
-      speaker_(STDIN_FILENO) {
+      speaker_(signals_, STDIN_FILENO) {
   clock_.watch_input(STDIN_FILENO, [this] { return keyboard_.receive(); });
 }
 
@@ -26,7 +26,8 @@ void Terminal::restore() {
   speaker_.silence();
   display_.release();
   if (has_shell_modes_) {
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &shell_modes_);
+    // Output cut off from a terminal that took none would never drain.
+    tcsetattr(STDIN_FILENO, signals_.terminal_output_cut() ? TCSANOW : TCSADRAIN, &shell_modes_);
   }
   signals_.restore();
 }

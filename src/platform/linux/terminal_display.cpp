@@ -21,6 +21,7 @@
 
 #include "platform/codec/pc_charset.h"
 #include "platform/codec/terminal_colors.h"
+#include "platform/codec/visible_text.h"
 #include "platform/linux/signal_flags.h"
 
 namespace cassette {
@@ -120,9 +121,9 @@ cchar_t to_cchar(wchar_t glyph, unsigned attributes, short pair) {
   return cell;
 }
 
-// Why the program cannot run on what it was given, if it cannot: the screen
-// needs a terminal on both ends whose type terminfo knows and that can move
-// its cursor.
+// Why the program cannot run on what it was given, before the terminal's
+// description is looked at: the screen needs a terminal on both ends, of a
+// type that TERM names.
 std::optional<std::string> refusal() {
   if (isatty(STDIN_FILENO) == 0) {
     return "standard input is not a terminal";
@@ -134,16 +135,23 @@ std::optional<std::string> refusal() {
   if (term == nullptr || *term == '\0') {
     return "TERM is not set, so the terminal's type is unknown";
   }
-  int error = 0;
-  if (setupterm(term, STDOUT_FILENO, &error) != OK) {
-    return "terminal type \"" + std::string(term) + "\" (TERM) is not in the terminfo database";
-  }
-  const bool addressable = string_capability("cup") != nullptr;
-  del_curterm(cur_term);
-  if (!addressable) {
-    return "terminal type \"" + std::string(term) + "\" (TERM) cannot move the cursor";
-  }
   return std::nullopt;
+}
+
+// TERM as a refusal names it: the value comes from outside.
+std::string terminal_type() {
+  return "terminal type \"" + visible_text(std::getenv("TERM")) + "\" (TERM)";
+}
+
+// Starts ncurses on the terminal, loading its description once: the one
+// that TERM names, or xterm's inside tmux, and TERM's own where that one is
+// missing.
+SCREEN* start_screen() {
+  SCREEN* screen = newterm(inside_tmux_type(), stdout, stdin);
+  if (screen == nullptr && inside_tmux_type() != nullptr) {
+    screen = newterm(nullptr, stdout, stdin);
+  }
+  return screen;
 }
 
 }  // namespace
@@ -153,9 +161,19 @@ TerminalDisplay::TerminalDisplay(SignalFlags& signals) : signals_(signals) {
   if (const std::optional<std::string> cause = refusal()) {
     throw std::runtime_error(*cause);
   }
-  if (newterm(inside_tmux_type(), stdout, stdin) == nullptr &&
-      newterm(nullptr, stdout, stdin) == nullptr) {
-    throw std::runtime_error("the terminal could not be set up");
+  termios shell_modes{};
+  const bool has_shell_modes = tcgetattr(STDIN_FILENO, &shell_modes) == 0;
+  SCREEN* screen = start_screen();
+  if (screen == nullptr) {
+    throw std::runtime_error(terminal_type() + " is not in the terminfo database");
+  }
+  if (cursor_address == nullptr) {
+    // Nothing has been sent yet: the terminal is given back as it was.
+    delscreen(screen);
+    if (has_shell_modes) {
+      tcsetattr(STDIN_FILENO, TCSANOW, &shell_modes);
+    }
+    throw std::runtime_error(terminal_type() + " cannot move the cursor");
   }
   // The program's screen stays in the terminal's own screen, and stays there
   // when the program ends, also after a stop and a resume.
@@ -183,6 +201,7 @@ TerminalDisplay::TerminalDisplay(SignalFlags& signals) : signals_(signals) {
 }
 
 void TerminalDisplay::show(const Screen& screen) {
+  const SignalFlags::TerminalWrites writes(signals_);
   if (signals_.take_resize()) {
     take_new_size();
   }
@@ -193,6 +212,7 @@ void TerminalDisplay::follow_resize() {
   if (signals_.take_resize()) {
     take_new_size();
     if (drawn_) {
+      const SignalFlags::TerminalWrites writes(signals_);
       draw(last_);
     }
   }
@@ -253,9 +273,18 @@ void TerminalDisplay::draw_size_notice(int width) {
   take_pair_zero(plain);
   const Look look_of_plain = look(Cell{' ', plain});
   clear_to(look_of_plain);
-  const std::string notice = "Cassette Label needs " + std::to_string(width) + "x" +
-                             std::to_string(screen_rows) + "; this terminal is " +
-                             std::to_string(COLS) + "x" + std::to_string(LINES);
+  // The longest wording that fits the terminal's width, down to the size
+  // alone.
+  const std::string needed = std::to_string(width) + "x" + std::to_string(screen_rows);
+  const std::string has = std::to_string(COLS) + "x" + std::to_string(LINES);
+  std::string notice;
+  for (const std::string& wording : {"Cassette Label needs " + needed + "; this terminal is " + has,
+                                     "Needs " + needed + "; has " + has, needed}) {
+    notice = wording;
+    if (static_cast<int>(notice.size()) <= COLS) {
+      break;
+    }
+  }
   const int length = static_cast<int>(notice.size());
   wattr_set(stdscr, look_of_plain.attributes, look_of_plain.pair, nullptr);
   mvwaddnstr(stdscr, LINES / 2, std::max(0, (COLS - length) / 2), notice.c_str(), COLS);
@@ -432,6 +461,7 @@ void TerminalDisplay::release() {
   if (!drawn_) {
     return;  // the terminal was never touched
   }
+  const SignalFlags::TerminalWrites writes(signals_);
   const Layout where = layout(last_);
   leaveok(stdscr, FALSE);
   wmove(stdscr, std::min(where.top + last_.cursor_row - 1, LINES - 1),

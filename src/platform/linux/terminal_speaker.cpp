@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "platform/linux/signal_flags.h"
+
 namespace cassette {
 
 namespace {
@@ -20,7 +22,8 @@ bool stop_console_tone(int tty) {
 
 }  // namespace
 
-TerminalSpeaker::TerminalSpeaker(int tty) : tty_(tty), console_(stop_console_tone(tty)) {}
+TerminalSpeaker::TerminalSpeaker(SignalFlags& signals, int tty)
+    : signals_(signals), tty_(tty), console_(stop_console_tone(tty)) {}
 
 void TerminalSpeaker::start_tone(int hertz, Duration length) {
   const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(length).count();
@@ -33,6 +36,7 @@ void TerminalSpeaker::start_tone(int hertz, Duration length) {
     const long ticks = std::clamp<long>(milliseconds, 1L, 0xFFFFL);
     ioctl(tty_, KDMKTONE, (ticks << 16) | period);
   } else {
+    const SignalFlags::TerminalWrites writes(signals_);
     beep();
   }
 }

@@ -113,6 +113,9 @@ class NoTerminalTest(ProgramTest):
             ("dumb", 'cassette-label: terminal type "dumb" (TERM) cannot move the cursor'),
             ("vt-nothing", 'cassette-label: terminal type "vt-nothing" (TERM)'
                            " is not in the terminfo database"),
+            # A value from outside: it cannot clear the screen it is shown on.
+            ("vt\x1b[2J\x07", 'cassette-label: terminal type "vt^[[2J^G" (TERM)'
+                                " is not in the terminfo database"),
         ]:
             with self.subTest(term=term):
                 tmux = self.start(term=term)

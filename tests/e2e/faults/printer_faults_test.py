@@ -9,14 +9,19 @@ from label_dialogue import MENU, MIXTAPE_ANSWERS, answer, create_label, to_menu,
 
 # What CASSETTE_LABEL_LPT1 says, and whether the fault comes at the job
 # prefix, which is flushed at once, so that the report is on the count's
-# screen, before the file name is asked.
+# screen, before the file name is asked (None: there or later).
 FAILING_PORTS = [
     ("a capture file in a missing directory", "missing/labels.prn", True),
     ("a device whose writes fail", "/dev/full", True),
     # A spooler is started for the job; that it has gone is seen at the
-    # flush after the copies at the latest.
-    ("a spooler that exits at once", "|true", False),
+    # flush after the prefix if it has gone by then, and at the flush after
+    # the copies at the latest.
+    ("a spooler that exits at once", "|true", None),
 ]
+
+
+def shows(rows, text):
+    return any(text in row for row in rows)
 
 
 class PrinterFaultsTest(ProgramTest):
@@ -29,13 +34,14 @@ class PrinterFaultsTest(ProgramTest):
                     tmux.wait_for(MENU)
                     tmux.send_keys("2")
                     answer(tmux, "ENTER NUMBER OF LABELS", "1")
+                    rows = tmux.wait_for(lambda rows: shows(rows, "ENTER THE FILENAME")
+                                         or shows(rows, "Device Fault"))
                     if at_prefix:
-                        rows = wait_for_report(tmux, "Device Fault")
-                        self.assertFalse(any("ENTER THE FILENAME" in row for row in rows))
-                    else:
+                        self.assertFalse(shows(rows, "ENTER THE FILENAME"))
+                    if not shows(rows, "Device Fault"):
                         answer(tmux, "ENTER THE FILENAME", "MIXTAPE")
-                        rows = wait_for_report(tmux, "Device Fault")
-                    self.assertFalse(any(MENU in row for row in rows))
+                    rows = wait_for_report(tmux, "Device Fault")
+                    self.assertFalse(shows(rows, MENU))
                     self.assertEqual(tmux.wait_for_exit(), 0)
                     self.assertEqual(self.read_file(tmux, "MIXTAPE.lbl"),
                                      golden("mixtape.lbl"))

@@ -62,6 +62,18 @@ class ResizeTest(ProgramTest):
         self.assertEqual(self.read_file(tmux, "RESIZED.lbl"),
                          label_file([b"NAME AFTER", *[b""] * 8, b"A"]))
 
+    def test_the_size_notice_fits_any_width(self):
+        tmux = self.start_at_menu()
+        for columns, notice in [(60, "Cassette Label needs 80x25; this terminal is 60x20"),
+                                (30, "Needs 80x25; has 30x20"), (12, "80x25")]:
+            with self.subTest(columns=columns):
+                tmux.resize(columns, 20)
+                rows = tmux.wait_for(notice)
+                self.assertEqual(rows[10], " " * ((columns - len(notice)) // 2) + notice)
+        tmux.resize(80, 25)
+        tmux.wait_for("<3> EXIT PROGRAM")
+        self.assertEqual(exit_program(tmux), 0)
+
 
 if __name__ == "__main__":
     main()

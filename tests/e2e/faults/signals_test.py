@@ -20,6 +20,9 @@ MID_ENTRY = [
     (signal.SIGTERM, "ENTER TITLE #  2", NAME_ONLY),
     (signal.SIGHUP, "ENTER BOTTOM OF LABEL COPY  LINE  2", WITH_LABEL_LINES),
     (signal.SIGINT, "ENTER TITLE #  2", NAME_ONLY),
+    # Beyond the usual end signals: every signal whose default ends a process.
+    (signal.SIGIO, "ENTER TITLE #  2", NAME_ONLY),
+    (signal.SIGRTMIN, "ENTER BOTTOM OF LABEL COPY  LINE  2", WITH_LABEL_LINES),
 ]
 
 

@@ -1,5 +1,7 @@
-"""A whole run under valgrind's memcheck: a label created, printed, and the
-exit, with no error reported (leaks included).
+"""A whole run under valgrind's memcheck: a label created, printed through a
+spooler, and the exit, with no error reported (leaks included). Valgrind
+before 3.20 refuses pidfd_open, so the spooler's exit is awaited as where
+the kernel has none.
 
 Skipped (shown as skipped by ctest) where valgrind is missing; not registered in the sanitizer build,
 whose own checks cover the same ground.
@@ -24,7 +26,7 @@ class ValgrindTest(ProgramTest):
     def test_create_print_and_exit_without_errors(self):
         tmux = self.start(["valgrind", "--error-exitcode=1", "--leak-check=full",
                            f"--suppressions={SUPPRESSIONS}", "--log-file=valgrind.log",
-                           self.program], printer="labels.prn")
+                           self.program], printer="|cat >> labels.prn")
         to_menu(tmux, SLOW)
         create_label(tmux, "MIXTAPE", MIXTAPE_ANSWERS, SLOW)
         tmux.wait_for(MENU, SLOW)

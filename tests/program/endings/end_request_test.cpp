@@ -190,11 +190,17 @@ void run_and_check(const WaitKind& kind, int signal) {
   std::_Exit(failures.empty() ? 0 : 1);
 }
 
+// The real-time signals have no abbreviation of their own.
+std::string signal_name(int signal) {
+  const char* name = sigabbrev_np(signal);
+  return name != nullptr ? name : "RTMIN+" + std::to_string(signal - SIGRTMIN);
+}
+
 TEST(EndRequest, EverySignalAtEveryWaitEndsTheRunAsABreak) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   for (const WaitKind& kind : wait_kinds) {
-    for (const int signal : SignalFlags::end_signals) {
-      SCOPED_TRACE(std::string(kind.name) + ", " + sigabbrev_np(signal));
+    for (const int signal : SignalFlags::end_signals()) {
+      SCOPED_TRACE(std::string(kind.name) + ", " + signal_name(signal));
       EXPECT_EXIT(run_and_check(kind, signal), ::testing::ExitedWithCode(0), "");
     }
   }

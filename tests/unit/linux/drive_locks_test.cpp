@@ -2,13 +2,17 @@
 // locked against the other run, and every open stays beneath the directory.
 
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "platform/linux/linux_drives.h"
+#include "refused_system_calls.h"
 #include "temp_directory.h"
 
 namespace cassette::testing {
@@ -64,6 +68,42 @@ TEST_F(DriveLocksTest, ALabelBeingWrittenIsNeitherReplacedNorReadByAnotherRun) {
   EXPECT_EQ(second.close(reading.handle), DriveStatus::ok);
 }
 
+struct CreateRace {
+  const char* label;
+  // What the other run does between the making of the new file and its lock.
+  bool other_removes;
+  DriveStatus first_create;
+  DriveStatus other_step;
+};
+
+class CreateRaceTest : public DriveLocksTest, public ::testing::WithParamInterface<CreateRace> {};
+
+// Two runs that remove and create one name at once: exactly one of them has
+// the new file, and the other is told that it is in use; none loses its
+// label without a word.
+TEST_P(CreateRaceTest, HasOneWinner) {
+  DriveStatus other_step = DriveStatus::ok;
+  LinuxDrives racing(drive_a(), std::nullopt, [&] {
+    other_step =
+        GetParam().other_removes ? second.remove(label("MIX")) : second.create(label("MIX")).status;
+  });
+  const OpenResult made = racing.create(label("MIX"));
+  EXPECT_EQ(made.status, GetParam().first_create);
+  EXPECT_EQ(other_step, GetParam().other_step);
+  LinuxDrives& winner = made.status == DriveStatus::ok ? racing : second;
+  const OpenResult won = &winner == &racing ? made : second.create(label("MIX"));
+  ASSERT_EQ(won.status, DriveStatus::ok);
+  EXPECT_EQ(winner.close(won.handle), DriveStatus::ok);
+  EXPECT_TRUE(std::filesystem::is_regular_file(temp.file("MIX.lbl")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, CreateRaceTest,
+                         ::testing::Values(CreateRace{"TheOtherRemovesTheNewFile", true,
+                                                      DriveStatus::in_use, DriveStatus::ok},
+                                           CreateRace{"TheOtherCreatesItToo", false,
+                                                      DriveStatus::ok, DriveStatus::in_use}),
+                         [](const auto& info) { return info.param.label; });
+
 TEST_F(DriveLocksTest, ReadersShareALabelThatNoRunMayReplaceMeanwhile) {
   write_file("MIX.lbl", "x");
   const OpenResult one = first.open(label("MIX"));
@@ -76,27 +116,64 @@ TEST_F(DriveLocksTest, ReadersShareALabelThatNoRunMayReplaceMeanwhile) {
   EXPECT_EQ(second.remove(label("MIX")), DriveStatus::ok);
 }
 
-TEST_F(DriveLocksTest, LinksInsideTheDirectoryAreReadAndLinksOutOfItAreNotFound) {
-  write_file("REAL.lbl", "inside");
-  std::ofstream(elsewhere.file("SECRET.lbl")) << "outside";
-  std::filesystem::create_symlink("REAL.lbl", temp.file("SAME.lbl"));
+// Links in the drive's directory: what they name inside it is read, through
+// "./", subfolders, links to folders and ".." alike; what lies outside it is
+// not found. The faults, or "" when there are none.
+std::string link_faults(LinuxDrives& drives, const TempDirectory& temp,
+                        const TempDirectory& elsewhere) {
+  write_file(temp.file("REAL.lbl"), "inside");
+  write_file(elsewhere.file("SECRET.lbl"), "outside");
   std::filesystem::create_directory(temp.file("sub"));
-  std::filesystem::create_symlink("../REAL.lbl", temp.file("sub/UP.lbl"));
-  std::filesystem::create_symlink("sub/UP.lbl", temp.file("DOWNUP.lbl"));
-  std::filesystem::create_symlink(elsewhere.file("SECRET.lbl"), temp.file("ABS.lbl"));
-  std::filesystem::create_symlink("../" + elsewhere.path().filename().string() + "/SECRET.lbl",
-                                  temp.file("REL.lbl"));
-
-  for (const char* name : {"SAME", "DOWNUP"}) {
-    const OpenResult opened = first.open(label(name));
-    ASSERT_EQ(opened.status, DriveStatus::ok) << name;
+  const std::pair<const char*, std::string> links[] = {
+      {"SAME.lbl", "REAL.lbl"},
+      {"DOT.lbl", "./REAL.lbl"},
+      {"sub/UP.lbl", "../REAL.lbl"},
+      {"DOWNUP.lbl", "sub/UP.lbl"},
+      {"THROUGH.lbl", "sub/../REAL.lbl"},
+      {"FOLDER", "./sub/"},
+      {"VIAFOLD.lbl", "FOLDER/UP.lbl"},
+      {"ABS.lbl", elsewhere.file("SECRET.lbl")},
+      {"REL.lbl", "../" + elsewhere.path().filename().string() + "/SECRET.lbl"},
+      {"ABOVE.lbl", "sub/../../" + elsewhere.path().filename().string() + "/SECRET.lbl"},
+  };
+  for (const auto& [name, target] : links) {
+    std::filesystem::create_symlink(target, temp.file(name));
+  }
+  std::string faults;
+  for (const char* name : {"SAME", "DOT", "DOWNUP", "THROUGH", "VIAFOLD"}) {
+    const OpenResult opened = drives.open(label(name));
     Record record{};
-    EXPECT_EQ(first.read_record(opened.handle, 0, record).length, 6) << name;
-    EXPECT_EQ(first.close(opened.handle), DriveStatus::ok);
+    if (opened.status != DriveStatus::ok ||
+        drives.read_record(opened.handle, 0, record).length != 6) {
+      faults += std::string(name) + " is not read; ";
+    }
+    if (opened.status == DriveStatus::ok) {
+      drives.close(opened.handle);
+    }
   }
-  for (const char* name : {"ABS", "REL"}) {
-    EXPECT_EQ(first.open(label(name)).status, DriveStatus::not_found) << name;
+  for (const char* name : {"ABS", "REL", "ABOVE"}) {
+    if (drives.open(label(name)).status != DriveStatus::not_found) {
+      faults += std::string(name) + " is found; ";
+    }
   }
+  return faults;
+}
+
+TEST_F(DriveLocksTest, LinksInsideTheDirectoryAreReadAndLinksOutOfItAreNotFound) {
+  EXPECT_EQ(link_faults(first, temp, elsewhere), "");
+}
+
+// The same where openat2 is refused, and every link is followed by the
+// drive's own steps.
+TEST_F(DriveLocksTest, LinksResolveAlikeWithoutOpenat2) {
+  EXPECT_EXIT(
+      {
+        const bool refused = refuse_system_calls({SYS_openat2});
+        const std::string faults = link_faults(first, temp, elsewhere);
+        std::fprintf(stderr, "%s\n", faults.c_str());
+        std::_Exit(refused && faults.empty() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(DriveLocksTest, WritingReplacesALinkAndLeavesWhatItNamed) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,10 +17,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "platform/linux/block_printers.h"
 #include "platform/linux/device_printer.h"
 #include "platform/linux/linux_printer_ports.h"
+#include "refused_system_calls.h"
 #include "temp_directory.h"
 
 namespace cassette::testing {
@@ -170,7 +173,13 @@ TEST_F(PrinterTargetsTest, ASpoolersMessagesAreKeptForTheUser) {
   LinuxPrinterPorts missing(signals, Settings{"|no-such-command"});
   send_all(missing, 1, "label");
   missing.end_job(1);
+  // Bytes from a network printer, say: none of them reaches the terminal raw.
+  LinuxPrinterPorts hostile(signals, Settings{"|cat > /dev/null; "
+                                              "printf 'A\\033]0;PWNED\\a\\033[2J\\rB\\0C\\nD'"});
+  send_all(hostile, 1, "label");
+  hostile.end_job(1);
   EXPECT_EQ(ports.spooler_messages(), "LPT2: request one\nLPT2: done\nLPT2: no line end\n");
+  EXPECT_EQ(hostile.spooler_messages(), "LPT1: A^[]0;PWNED^G^[[2J^MB^@C\nLPT1: D\n");
   EXPECT_THAT(missing.spooler_messages(),
               ::testing::MatchesRegex("LPT1: sh: [0-9: ]*no-such-command: not found\n"));
 }
@@ -184,20 +193,62 @@ TEST_F(PrinterTargetsTest, TheExitOfASpoolerIsAwaitedWithoutWakingUp) {
   EXPECT_LT(voluntary_switches() - switches_before, 10);
 }
 
-// Room in a full pipe comes only once a whole page of it has been read; a
-// reader that takes less than that within the stall time is still reading.
-TEST_F(PrinterTargetsTest, ASlowSpoolerIsNeverTimedOut) {
-  SpoolerPrinter printer(signals,
-                         "python3 -c 'import os, time\n"
-                         "for _ in range(30):\n"
-                         "    os.read(0, 200); time.sleep(0.1)\n"
-                         "os.system(\"cat > /dev/null\")'",
-                         std::chrono::milliseconds(1000));
-  const std::string bytes = many_bytes((64 + 8) * 1024);
+struct SlowReader {
+  const char* label;
+  std::size_t job;
+  const char* command;
+  std::chrono::milliseconds stall_time;
+};
+
+class SlowReaderTest : public PrinterTargetsTest,
+                       public ::testing::WithParamInterface<SlowReader> {};
+
+// Room in a full pipe comes only once a whole page of it has been read, and
+// what is left in the pipe when the job's input is closed is read after it:
+// a reader that takes less than that within the stall time is still reading.
+TEST_P(SlowReaderTest, IsNeverTimedOut) {
+  SpoolerPrinter printer(signals, GetParam().command, GetParam().stall_time);
+  const std::string bytes = many_bytes(GetParam().job);
   for (const char c : bytes) {
     ASSERT_EQ(printer.send(static_cast<std::uint8_t>(c)), PrinterStatus{});
   }
   EXPECT_EQ(printer.end_job(), PrinterStatus{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, SlowReaderTest,
+                         ::testing::Values(SlowReader{"WhileThePipeIsFull", (64 + 8) * 1024,
+                                                      "python3 -c 'import os, time\n"
+                                                      "for _ in range(30):\n"
+                                                      "    os.read(0, 200); time.sleep(0.1)\n"
+                                                      "os.system(\"cat > /dev/null\")'",
+                                                      std::chrono::milliseconds(1000)},
+                                           SlowReader{"AfterTheLastByte", 3000,
+                                                      "python3 -c 'import os, time\n"
+                                                      "while os.read(0, 100): time.sleep(0.1)'",
+                                                      std::chrono::milliseconds(1000)}),
+                         [](const auto& info) { return info.param.label; });
+
+// Waiting for room in a full pipe sleeps until the reader makes it: no
+// looks in between.
+TEST_F(PrinterTargetsTest, AFullSpoolerPipeIsAwaitedWithoutWakingUp) {
+  SpoolerPrinter printer(signals, "sleep 3; exec cat > /dev/null");
+  ASSERT_EQ(send_all(printer, "first block"), PrinterStatus{});
+  // A pipe's worth, then a block more than it holds.
+  const std::string bytes = many_bytes((64 + 8) * 1024);
+  const long switches_before = voluntary_switches();
+  EXPECT_EQ(send_all(printer, bytes), PrinterStatus{});
+  EXPECT_LT(voluntary_switches() - switches_before, 3);
+  EXPECT_EQ(printer.end_job(), PrinterStatus{});
+}
+
+// The command's standard output and error block as they would anywhere: one
+// that writes faster than its messages are taken is not failed for it.
+TEST_F(PrinterTargetsTest, AChattySpoolerIsSlowedDownNotFailed) {
+  SpoolerPrinter printer(signals, "cat > /dev/null; head -c 1000000 /dev/zero | tr '\\0' x >&2");
+  EXPECT_EQ(send_all(printer, "label"), PrinterStatus{});
+  EXPECT_EQ(printer.end_job(), PrinterStatus{});
+  EXPECT_THAT(std::string(printer.messages()),
+              ::testing::EndsWith("x\n(the rest of this output was not kept)\n"));
 }
 
 TEST_F(PrinterTargetsTest, ASpoolerThatReadsNothingTimesOut) {
@@ -211,6 +262,44 @@ TEST_F(PrinterTargetsTest, ASpoolerThatDoesNotEndTimesOut) {
   EXPECT_EQ(send_all(printer, "label"), PrinterStatus{});
   EXPECT_EQ(printer.end_job(), PrinterStatus{.time_out = true});
 }
+
+struct Unending {
+  const char* label;
+  const char* command;
+  // Whether the run ends before the job does.
+  bool at_the_end_of_the_run;
+};
+
+class UnendingSpoolerTest : public PrinterTargetsTest,
+                            public ::testing::WithParamInterface<Unending> {};
+
+// Ended, also one that does not take SIGTERM, and reaped: nothing of it is
+// left running once its job is over.
+TEST_P(UnendingSpoolerTest, IsEndedAndReaped) {
+  const std::string pid_file = temp.file("pid");
+  {
+    SpoolerPrinter printer(signals, "echo $$ > '" + pid_file + "'; " + GetParam().command,
+                           std::chrono::milliseconds(500));
+    EXPECT_EQ(send_all(printer, "label"), PrinterStatus{});
+    if (!GetParam().at_the_end_of_the_run) {
+      EXPECT_EQ(printer.end_job(), PrinterStatus{.time_out = true});
+    }
+    while (read_file(pid_file).find('\n') == std::string::npos) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  const pid_t pid = std::stoi(read_file(pid_file));
+  EXPECT_EQ(::kill(pid, 0), -1);
+  EXPECT_EQ(errno, ESRCH);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, UnendingSpoolerTest,
+    ::testing::Values(Unending{"AfterItsTimeOut", "cat > /dev/null; exec sleep 60", false},
+                      Unending{"DeafToSigtermAfterItsTimeOut",
+                               "trap '' TERM; cat > /dev/null; while :; do sleep 0.1; done", false},
+                      Unending{"AtTheEndOfTheRun", "exec sleep 60", true}),
+    [](const auto& info) { return info.param.label; });
 
 // An end request, here from the target's own reader, wakes each wait at once;
 // in a child process of its own, since the request stays for the whole run.
@@ -251,6 +340,32 @@ TEST(PrinterWaits, EndOnAnEndRequest) {
     std::raise(SIGTERM);
     return !calls.wait_while_busy();
   });
+}
+
+// Where pidfd_open is refused, the command's exit is awaited all the same:
+// jobs print, fail and time out as they do with it.
+TEST(SpoolerWithoutPidfds, PrintsFailsAndTimesOut) {
+  EXPECT_EXIT(
+      {
+        const TempDirectory temp;
+        SignalFlags signals;
+        const bool refused = refuse_system_calls({SYS_pidfd_open}) &&
+                             ::syscall(SYS_pidfd_open, ::getpid(), 0) == -1 && errno == ENOSYS;
+        const std::string spooled = temp.file("spooled");
+        const std::string bytes = many_bytes(100000);
+        SpoolerPrinter printing(signals, "cat > '" + spooled + "'");
+        const bool printed = send_all(printing, bytes) == PrinterStatus{} &&
+                             printing.end_job() == PrinterStatus{} && read_file(spooled) == bytes;
+        SpoolerPrinter failing(signals, "cat > /dev/null; exit 1");
+        const bool failed = send_all(failing, "label") == PrinterStatus{} &&
+                            failing.end_job() == PrinterStatus{.error = true};
+        SpoolerPrinter unending(signals, "cat > /dev/null; exec sleep 60",
+                                std::chrono::milliseconds(300));
+        const bool timed_out = send_all(unending, "label") == PrinterStatus{} &&
+                               unending.end_job() == PrinterStatus{.time_out = true};
+        std::_Exit(refused && printed && failed && timed_out ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 // More than a pipe holds, so that the writes meet the closed input.
