@@ -26,6 +26,10 @@ cleanup() {
   exit "$status"
 }
 trap cleanup EXIT
+# Ended from outside (ctest's time-out, Ctrl-C), it still removes the user.
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 chmod 755 "$work"
 home=$work/home
