@@ -44,6 +44,8 @@ SUPPORT = "tests/support"
 LAYERS = {
     "src/app": layer(CORE, "std"),
     # Wires the Linux host to the program, and answers the command line.
+    # Names a refused argument with its control characters made visible.
+    "src/app/command_line.cpp": layer(CORE + ("src/platform/codec/visible_text.h",), "std"),
     "src/app/main.cpp": layer(CORE + ("src/platform/linux",), "std", "io"),
     "src/authoring": layer(DIALOGUES, "std"),
     "src/printing": layer(DIALOGUES, "std"),

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/codec/visible_text.h"
+
 namespace cassette {
 
 namespace {
@@ -36,19 +38,6 @@ constexpr std::string_view usage =
 
 constexpr std::string_view version = "cassette-label " CASSETTE_VERSION "\n";
 
-// The argument as it can be shown in one line: control bytes would act on
-// the terminal, so they show as "?".
-std::string printable(std::string_view argument) {
-  std::string shown(argument);
-  for (char& c : shown) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) {
-      c = '?';
-    }
-  }
-  return shown;
-}
-
 }  // namespace
 
 std::optional<CommandLineAnswer> answer_command_line(std::span<const char* const> arguments) {
@@ -65,7 +54,7 @@ std::optional<CommandLineAnswer> answer_command_line(std::span<const char* const
   const bool first_is_known = first == "--help" || first == "--version";
   const std::string_view wrong = first_is_known ? arguments[1] : first;
   return CommandLineAnswer{true,
-                           "cassette-label: unknown argument '" + printable(wrong) +
+                           "cassette-label: unknown argument '" + visible_text(wrong) +
                                "' (the program takes none; see cassette-label --help)\n",
                            bad_command_line_status};
 }

@@ -40,7 +40,7 @@ class CommandLineTest(ProgramTest):
     def test_any_other_command_line_is_one_line_on_standard_error_and_status_2(self):
         for arguments, named in [(["-h"], "-h"), (["file.lbl"], "file.lbl"), (["--"], "--"),
                                  (["--help", "extra"], "extra"), (["--version", "-v"], "-v"),
-                                 (["--h\x1b[2J"], "--h?[2J")]:
+                                 (["--h\x1b[2J"], "--h^[[2J")]:
             with self.subTest(arguments=arguments):
                 result = self.run_with(*arguments)
                 self.assertEqual(result.returncode, 2)
