@@ -2,7 +2,8 @@
 what, measured, budget, within.
 
 Usage: bench.py BUILD-DIR (cassette-label, cassette-label-preview, cassette-label-make,
-bare-ncurses, exec-stamp and peak-rss in BUILD-DIR/bin). Exits with status 1 when a budget is missed.
+cassette-label-card, bare-ncurses, exec-stamp and peak-rss in BUILD-DIR/bin). Exits with
+status 1 when a budget is missed.
 """
 
 import dataclasses
@@ -326,17 +327,48 @@ def preview_rows(preview, peak_rss, one):
                 + preview_memory_rows(preview, peak_rss, one, scratch))
 
 
+# --- the card ----------------------------------------------------------------------
+
+CARD_RUNS = 5
+CARD_SECONDS = 0.2
+CARD_COUNTS = (10, 1_000)
+MIXTAPE_LABEL = os.path.join(HERE, "..", "tests", "golden", "mixtape.lbl")
+
+
+def card_rows(card, peak_rss):
+    """One card of the MIXTAPE label to PDF, the median of a few runs; and the peak
+    memory of 10 and of 1,000 cards in each format, to a pipe that throws them away."""
+    with tempfile.TemporaryDirectory(prefix="cassette-bench-card-") as scratch:
+        pdf = os.path.join(scratch, "card.pdf")
+        seconds = statistics.median(run_measured(peak_rss, [card, MIXTAPE_LABEL, "-o", pdf])[0]
+                                    for _ in range(CARD_RUNS))
+    rows = [Row(f"card: one card to PDF, median of {CARD_RUNS}", f"{seconds:.3f} s",
+                f"< {CARD_SECONDS} s", seconds < CARD_SECONDS)]
+    for kind, extra in (("pdf", []), ("svg", []), ("png", ["--dpi", str(PNG_BENCH_DPI)])):
+        peaks = {count: run_measured(peak_rss, [card, MIXTAPE_LABEL, "--copies", str(count),
+                                                "-o", "-", "--format", kind, *extra])
+                 for count in CARD_COUNTS}
+        first, last = CARD_COUNTS
+        measured = ", ".join(f"{count:,}: {kib / 1024:.1f} MiB in {taken:.2f} s"
+                             for count, (taken, kib) in peaks.items())
+        what = f"card: peak memory, {kind}" + (f" at {PNG_BENCH_DPI} dpi" if kind == "png" else "")
+        rows.append(Row(what, measured, f"{last:,} <= 1.5x {first}",
+                        peaks[last][1] <= 1.5 * peaks[first][1]))
+    return rows
+
+
 def main():
     binaries = os.path.join(os.path.abspath(sys.argv[1]), "bin")
-    program, preview, make, bare, exec_stamp, peak_rss = (
+    program, preview, make, card, bare, exec_stamp, peak_rss = (
         os.path.join(binaries, name)
         for name in ("cassette-label", "cassette-label-preview", "cassette-label-make",
-                     "bare-ncurses", "exec-stamp", "peak-rss"))
+                     "cassette-label-card", "bare-ncurses", "exec-stamp", "peak-rss"))
     rows = waiting_rows(program, bare)
     rows.append(frame_row(program, bare, exec_stamp))
     one, copies_rows = printing_rows(program)
     rows.extend(copies_rows)
     rows.extend(preview_rows(preview, peak_rss, one))
+    rows.extend(card_rows(card, peak_rss))
     rows.extend(end_request_rows(program, Row))
     rows.extend(make_rows(make, Row))
 

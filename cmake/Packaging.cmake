@@ -6,7 +6,7 @@ include(GNUInstallDirs)
 
 # The programs, and a manual page for each; each companion tool only once its target exists.
 set(cassette_programs cassette-label)
-foreach(tool cassette-label-preview cassette-label-make)
+foreach(tool cassette-label-preview cassette-label-make cassette-label-card)
   if(TARGET ${tool})
     list(APPEND cassette_programs ${tool})
   endif()
@@ -35,6 +35,13 @@ add_custom_target(cassette-man-pages ALL DEPENDS ${cassette_man_pages_gz})
 install(FILES ${cassette_man_pages_gz}
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
   PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+
+# The card's layouts, where the card finds them from its place in bin/.
+if(TARGET cassette-label-card)
+  install(FILES ${PROJECT_SOURCE_DIR}/tools/card/card-layouts
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/cassette-label
+    PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+endif()
 
 # The licence as Debian's machine-readable copyright file, and the changelog,
 # gzipped as a native package keeps it.
@@ -78,7 +85,10 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "the gLabels template database for any printer."
   "cassette-label-make writes the label files from a playlist (M3U, CUE"
   "sheet), a folder of tagged audio files or a list of titles, splitting the"
-  "tracks into sides A and B by the length of the tape, and can print them.")
+  "tracks into sides A and B by the length of the tape, and can print them."
+  "cassette-label-card draws the J-card for the cassette's"
+  "case from the same label files, as a PDF, PNG or SVG with fold lines and"
+  "cut marks, at true size on Letter or A4.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -88,6 +98,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CASSETTE_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The card's default font; the libraries' own dependencies come from dpkg-shlibdeps.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
 # The preview's sheets of labels come from the gLabels template database.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS glabels-data)
 

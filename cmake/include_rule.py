@@ -62,12 +62,14 @@ LAYERS = {
     # The companion tools: the output and the sheets that they share, and the preview's
     # pipeline from the printer model to its command line.
     "tools/output": layer((), "std", "io", "os", "cairo", "png"),
+    # Every tool's error lines show what came from outside with the program's visible text.
+    "tools/output/tool_run.cpp": layer(("src/platform/codec/visible_text.h",), "std", "io"),
     "tools/sheets": layer(("tools/output",), "std", "io", "os", "libxml", "cairo"),
     "tools/preview/printer": layer((), "std"),
     "tools/preview/layout": layer(("tools/preview/printer", "tools/sheets", "tools/output"), "std",
                                   "cairo"),
     "tools/preview/cli": layer(("tools/preview/layout", "tools/preview/printer", "tools/sheets",
-                                "tools/output"), "std", "io", "os", "cairo"),
+                                "tools/output", "src/platform/codec"), "std", "io", "os", "cairo"),
     # The label maker: a second front end beside app, on the label's own code below the
     # dialogues; its entry wires the program on the Linux host's parts, and its console without
     # a terminal takes the host's signal flags and clock.
@@ -76,6 +78,18 @@ LAYERS = {
                                  "std", "io"),
     "tools/make/unattended_host.h": layer(("src/host", "src/platform/linux/signal_flags.h",
                                            "src/platform/linux/system_clock.h"), "std"),
+    # The J-card: its content read through the program's label file, its drawing on the
+    # preview's dot-matrix face and the tools' output, its command line.
+    "tools/card/content": layer(("src/labelfile", "src/services", "src/host", "tools/output"),
+                                "std", "os"),
+    "tools/card/drawing": layer(("tools/card/content", "tools/preview/layout",
+                                 "tools/preview/printer", "tools/output", "src/labelfile",
+                                 "src/services/values", "src/services/runtime",
+                                 "src/platform/codec/pc_charset.h"),
+                                "std", "io", "os", "cairo", "pango"),
+    "tools/card/cli": layer(("tools/card/drawing", "tools/card/content", "tools/output",
+                             "src/labelfile", "src/services/values", "src/services/runtime"),
+                            "std", "io", "cairo"),
     # The tests stand where what they test stands, with the shared fixtures.
     "tests/support": layer(CORE, "std", "io", "gtest"),
     # A directory of the host's own for the tests that use real files.
@@ -93,6 +107,9 @@ LAYERS = {
     "tests/unit/preview": layer(("tools/preview", "tools/output", "tools/sheets", "src/printing",
                                  SUPPORT) + DIALOGUES, "std",
                                 "io", "os", "cairo", "libxml", "png", "gtest"),
+    "tests/unit/card": layer(("tools/card", "tools/output", "tools/preview/printer",
+                              "tests/unit/preview/read_back.h", "src/authoring", SUPPORT)
+                             + DIALOGUES, "std", "io", "os", "cairo", "gtest"),
     "tests/unit/printing": layer(("src/printing", SUPPORT) + DIALOGUES, "std", "io", "gtest"),
     "tests/unit/values": layer(("src/services/values", "src/services/runtime", SUPPORT), "std",
                                "io", "gmp", "gtest"),
@@ -122,12 +139,13 @@ IO_HEADERS = {
 LIBRARY_HEADERS = {
     "cairo": "cairo", "libxml": "libxml", "png": "png", "gtest": "gtest", "gmock": "gtest",
     "gmpxx": "gmp", "gmp": "gmp", "mpfr": "gmp", "taglib": "taglib", "libcue": "libcue",
+    "pango": "pango",
 }
 KIND_NAMES = {
     "std": "the C++ standard library's headers", "io": "the C and C++ I/O headers",
     "os": "OS headers", "cairo": "cairo's headers", "libxml": "libxml2's headers",
     "png": "libpng's headers", "gtest": "GoogleTest's headers", "gmp": "GMP's and MPFR's headers",
-    "taglib": "TagLib's headers", "libcue": "libcue's headers",
+    "taglib": "TagLib's headers", "libcue": "libcue's headers", "pango": "Pango's headers",
 }
 
 INCLUDE_ROOTS = ("src", "tools")

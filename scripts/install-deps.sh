@@ -9,8 +9,8 @@ set -euo pipefail
 # Building the programs, their manual pages and their Debian package, and what
 # the programs use at run time.
 run_packages=(cmake ninja-build g++ pkg-config python3 gzip dpkg-dev file
-  libncurses-dev libcairo2-dev libpng-dev libxml2-dev libtag1-dev libcue-dev
-  glabels-data man-db groff-base)
+  libncurses-dev libcairo2-dev libpng-dev libxml2-dev libtag1-dev libcue-dev libpango1.0-dev
+  glabels-data fonts-dejavu-core man-db groff-base)
 
 # The tests, the sanitizer and fuzz builds, the package check and the benchmark.
 test_packages=(libgtest-dev libgmock-dev libgmp-dev libmpfr-dev libbenchmark-dev

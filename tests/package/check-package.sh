@@ -39,14 +39,17 @@ deb=$work/out/cassette-label_${version}_${arch}.deb
 [ -f "$deb" ] || { ls -l "$work/out" >&2; die "no package $deb"; }
 echo "package: $deb"
 
-# --- Contents: exactly the three programs, their three pages, the copyright file and the
-# changelog, owned by root, usual modes.
-programs="cassette-label cassette-label-preview cassette-label-make"
+# --- Contents: exactly the four programs, their four pages, the card's layouts, the
+# copyright file and the changelog, owned by root, usual modes.
+programs="cassette-label cassette-label-preview cassette-label-make cassette-label-card"
 expected_files="./usr/bin/cassette-label
+./usr/bin/cassette-label-card
 ./usr/bin/cassette-label-make
 ./usr/bin/cassette-label-preview
+./usr/share/cassette-label/card-layouts
 ./usr/share/doc/cassette-label/changelog.gz
 ./usr/share/doc/cassette-label/copyright
+./usr/share/man/man1/cassette-label-card.1.gz
 ./usr/share/man/man1/cassette-label-make.1.gz
 ./usr/share/man/man1/cassette-label-preview.1.gz
 ./usr/share/man/man1/cassette-label.1.gz"
@@ -205,6 +208,17 @@ if [ -x "$make_tool" ]; then
     fail "cassette-label-make cannot make a label: $(cat "$work/make.log")"
   cmp -s "$work/make/MIXTAPE.lbl" "$src/tests/golden/mixtape.lbl" ||
     fail "the packaged cassette-label-make wrote another MIXTAPE.lbl than the program's"
+fi
+
+# The card tool, as installed, finds its layouts and draws the MIXTAPE label's card.
+card=$work/root/usr/bin/cassette-label-card
+out=$("$card" --version 2>&1) || fail "cassette-label-card --version fails"
+case $out in *"$version"*) ;; *) fail "cassette-label-card --version says '$out'" ;; esac
+"$card" --list-layouts 2>&1 | grep -q '^standard ' || fail "cassette-label-card lists no layouts"
+if "$card" "$src/tests/golden/mixtape.lbl" -o "$work/card.pdf" 2>"$work/card.log"; then
+  pdftotext "$work/card.pdf" - | grep -q MIXTAPE || fail "the packaged card has no MIXTAPE"
+else
+  fail "cassette-label-card cannot draw a card: $(cat "$work/card.log")"
 fi
 
 # The label program through its title screens and menu to its end, in tmux at 80x25,

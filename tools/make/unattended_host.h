@@ -1,30 +1,16 @@
 #pragma once
 
-#include "host/display.h"
 #include "host/end_requests.h"
 #include "host/keyboard.h"
-#include "host/speaker.h"
+#include "host/no_terminal.h"
 #include "platform/linux/signal_flags.h"
 #include "platform/linux/system_clock.h"
 
 namespace cassette::make {
 
-// The console's host for a run without a terminal: nothing is shown, no key
-// is ever typed and nothing sounds. The signal flags are to take SIGINT for
-// an end request, so that a break cuts a printer's wait short as SIGTERM
-// does.
-
-class BlankDisplay : public Display {
- public:
-  int width() const override { return max_screen_width; }
-  void show(const Screen&) override {}
-};
-
-class SilentSpeaker : public Speaker {
- public:
-  void start_tone(int, Duration) override {}
-  void silence() override {}
-};
+// The keyboard of a run without a terminal: no key is ever typed. The signal
+// flags are to take SIGINT for an end request, so that a break cuts a
+// printer's wait short as SIGTERM does.
 
 class SignalKeyboard : public Keyboard, public EndRequests {
  public:

@@ -11,6 +11,12 @@
 
 namespace cassette::output {
 
+// An existing file at path that is not a regular file (a device, a FIFO), opened for writing:
+// such a file can only be written in place, never replaced. -1 when path names a regular file
+// or nothing, for an AtomicFile. Throws ToolError when it cannot be opened.
+int open_in_place(const std::string& path);
+
+// A regular file keeps its permissions; a new one gets the usual ones.
 class AtomicFile : public DescriptorSink {
  public:
   // Throws ToolError when the directory cannot take a new file.

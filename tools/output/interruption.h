@@ -1,6 +1,8 @@
-// Ending on SIGINT, SIGTERM or SIGHUP without leaving a half-written file: the handler removes
-// the one temporary file in progress and exits with 128 plus the signal's number. A closed
-// pipe is a write error, not a signal.
+// Ending on a signal without leaving a half-written file: on every signal whose default ends
+// the process (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, the real-time signals, ...)
+// the handler removes the one temporary file in progress and exits with 128 plus the signal's
+// number; a fault of the program's own removes it too and then ends the program as the fault
+// would have. A closed pipe, and a file past the limit of size, are write errors, not signals.
 #pragma once
 
 namespace cassette::output {

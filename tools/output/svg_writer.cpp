@@ -107,10 +107,40 @@ class GlyphDefinitions {
   std::map<std::string, std::string, std::less<>> defined_;
 };
 
-// Printable ASCII, all that the printer's character set prints, with the characters that XML
-// reserves escaped; any other byte is the replacement character, so the file stays valid.
-void append_escaped(std::string& xml, std::string_view text) {
-  for (const char character : text) {
+// The length of the UTF-8 sequence of a character other than a control code that starts
+// text, or 0 when none does.
+std::size_t character_sequence(std::string_view text) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char first = byte(0);
+  const std::size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC2 ? 2 : 0;
+  if (length == 0 || first > 0xF4 || text.size() < length) {
+    return 0;
+  }
+  char32_t code = first & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) {
+      return 0;
+    }
+    code = code << 6 | (byte(i) & 0x3F);
+  }
+  const char32_t shortest[] = {0, 0, 0xA0, 0x800, 0x10000};
+  const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+  return code < shortest[length] || code > 0x10FFFF || surrogate ? 0 : length;
+}
+
+// Printable ASCII, all that the printer's character set prints, and the characters beyond it
+// written in UTF-8, with the characters that XML reserves escaped; any other byte is the
+// replacement character, so the file stays valid. Returns the number of characters.
+std::size_t append_escaped(std::string& xml, std::string_view text) {
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < text.size(); ++characters) {
+    const char character = text[at];
+    if (const std::size_t length = character_sequence(text.substr(at)); length > 0) {
+      xml += text.substr(at, length);
+      at += length;
+      continue;
+    }
+    ++at;
     switch (character) {
       case '&':
         xml += "&amp;";
@@ -129,6 +159,7 @@ void append_escaped(std::string& xml, std::string_view text) {
         }
     }
   }
+  return characters;
 }
 
 // The characters of a piece as text elements that show nothing but can be found, selected and
@@ -137,13 +168,16 @@ void append_escaped(std::string& xml, std::string_view text) {
 class SvgTextLayer : public TextLayer {
  public:
   void add(const PlacedText& text) override {
-    elements_ += "<text x=\"" + number(text.x) + "\" y=\"" +
-                 number(text.top + cap_height * text.height) + "\" font-size=\"" +
-                 number(text.height) + "\" textLength=\"" +
-                 number(text.advance * static_cast<double>(text.text.size())) +
-                 "\" lengthAdjust=\"spacingAndGlyphs\">";
-    append_escaped(elements_, text.text);
-    elements_ += "</text>";
+    std::string characters;
+    const std::size_t count = append_escaped(characters, text.text);
+    elements_ +=
+        "<text x=\"" + number(text.x) + "\" y=\"" + number(text.top + cap_height * text.height) +
+        "\" font-size=\"" + number(text.height) + "\" textLength=\"" +
+        number(text.advance * static_cast<double>(count)) + "\" lengthAdjust=\"spacingAndGlyphs\"" +
+        (text.angle == 0 ? std::string()
+                         : " transform=\"rotate(" + number(text.angle) + " " + number(text.x) +
+                               " " + number(text.top) + ")\"") +
+        ">" + characters + "</text>";
   }
 
   // The group of the piece's text elements, none if it has none; the layer is then empty.

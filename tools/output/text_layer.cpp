@@ -1,5 +1,8 @@
 #include "output/text_layer.h"
 
+#include <cmath>
+#include <numbers>
+
 namespace cassette::output {
 namespace {
 
@@ -25,14 +28,17 @@ void note_text(cairo_t* cairo, double x, double y, double advance, double height
   if (y < clip_top || y >= clip_bottom) {
     return;
   }
-  double across = advance;
-  double unused = 0;
-  cairo_user_to_device_distance(cairo, &across, &unused);
-  double down = height;
-  unused = 0;
-  cairo_user_to_device_distance(cairo, &unused, &down);
+  // Lengths along and across the line, whichever way the context turns it.
+  double along_x = advance;
+  double along_y = 0;
+  cairo_user_to_device_distance(cairo, &along_x, &along_y);
+  double down_x = 0;
+  double down_y = height;
+  cairo_user_to_device_distance(cairo, &down_x, &down_y);
   cairo_user_to_device(cairo, &x, &y);
-  layer->add({x, y, across, down, text});
+  constexpr double degrees_per_radian = 180 / std::numbers::pi;
+  layer->add({x, y, std::hypot(along_x, along_y), std::hypot(down_x, down_y), text,
+              std::atan2(along_y, along_x) * degrees_per_radian});
 }
 
 }  // namespace cassette::output

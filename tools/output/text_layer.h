@@ -11,11 +11,12 @@ namespace cassette::output {
 
 // In the surface's units: its device space.
 struct PlacedText {
-  double x = 0;        // the left edge of the first character
-  double top = 0;      // of the line
-  double advance = 0;  // of each character
-  double height = 0;   // of the line
-  std::string_view text;
+  double x = 0;           // the left edge of the first character
+  double top = 0;         // of the line
+  double advance = 0;     // of each character
+  double height = 0;      // of the line
+  std::string_view text;  // printable ASCII, or UTF-8 for the characters beyond it
+  double angle = 0;       // degrees clockwise that the line is turned by, about (x, top)
 };
 
 class TextLayer {

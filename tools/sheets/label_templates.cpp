@@ -1,11 +1,16 @@
 #include "sheets/label_templates.h"
 
+#include <fcntl.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -21,6 +26,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* system_templates = "/usr/share/libglabels-3.0/templates";
 constexpr std::size_t nearest_names = 3;
+constexpr const char* paper_sizes_file = "paper-sizes.xml";
 
 struct DocumentDeleter {
   void operator()(xmlDoc* document) const { xmlFreeDoc(document); }
@@ -41,11 +47,15 @@ std::optional<std::string> attribute(const xmlNode* node, const char* name) {
   return text;
 }
 
+// No sheet is larger than this; a length beyond it, or one that is not a number at all (NaN,
+// infinity), is not a length.
+constexpr double max_length = 200;  // inches
+
 // "3.5in", "252pt", "94mm", "1.2cm", "2pc", or points without a unit.
 std::optional<double> length_in_inches(std::string_view text) {
   double number = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (error != std::errc{} || end == text.data()) {
+  if (error != std::errc{} || end == text.data() || !std::isfinite(number)) {
     return std::nullopt;
   }
   const std::string_view unit(end, static_cast<std::size_t>(text.data() + text.size() - end));
@@ -56,7 +66,11 @@ std::optional<double> length_in_inches(std::string_view text) {
   if (scale == inches_per_unit.end()) {
     return std::nullopt;
   }
-  return number * scale->second;
+  const double inches = number * scale->second;
+  if (std::abs(inches) > max_length) {
+    return std::nullopt;
+  }
+  return inches;
 }
 
 // A length the template must have; a missing or malformed one refuses the template.
@@ -65,7 +79,17 @@ class Refusal : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-double length_of(const xmlNode* node, const char* name, std::optional<double> otherwise = {}) {
+// A template beyond the bounds of one: refused, and said at once.
+class OutOfBounds : public Refusal {
+ public:
+  using Refusal::Refusal;
+};
+
+// What a length may be: a position anywhere, an extent of 0 or more, a size above 0.
+enum class Measure { position, extent, size };
+
+double length_of(const xmlNode* node, const char* name, Measure measure = Measure::position,
+                 std::optional<double> otherwise = {}) {
   const auto text = attribute(node, name);
   if (!text) {
     if (otherwise) {
@@ -75,8 +99,13 @@ double length_of(const xmlNode* node, const char* name, std::optional<double> ot
                   name);
   }
   const auto length = length_in_inches(*text);
+  const std::string what = std::string("its ") + reinterpret_cast<const char*>(node->name) + " " +
+                           name + " '" + *text + "' is not a length";
   if (!length) {
-    throw Refusal(std::string("its ") + name + " '" + *text + "' is not a length");
+    throw Refusal(what + " of at most " + std::to_string(static_cast<int>(max_length)) + " inches");
+  }
+  if ((measure == Measure::size && *length <= 0) || (measure == Measure::extent && *length < 0)) {
+    throw Refusal(what + (measure == Measure::size ? " above 0" : " of 0 or more"));
   }
   return *length;
 }
@@ -98,15 +127,108 @@ struct PaperSize {
 
 using PaperSizes = std::map<std::string, PaperSize>;
 
-std::unique_ptr<xmlDoc, DocumentDeleter> read_document(const fs::path& file) {
-  // No network and no entity expansion: a template file is data only.
-  return std::unique_ptr<xmlDoc, DocumentDeleter>(xmlReadFile(
-      file.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
-}
+// What the files read so far take of the database's bounds; once it is full, nothing more is
+// read. Each file or template left out is said in skipped.
+class DatabaseReading {
+ public:
+  explicit DatabaseReading(std::vector<std::string>& skipped) : skipped_(skipped) {}
 
-void read_paper_sizes(const fs::path& file, PaperSizes& sizes) {
-  const auto document = read_document(file);
-  if (!document) {
+  // The file as a document; none if it cannot be read, is not a regular file (a FIFO would
+  // never end), or is beyond the bounds.
+  std::unique_ptr<xmlDoc, DocumentDeleter> read(const fs::path& file) {
+    if (full_) {
+      return nullptr;
+    }
+    const int descriptor = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0) {
+      return nullptr;
+    }
+    const std::string text = contents(file, descriptor);
+    close(descriptor);
+    if (text.empty()) {
+      return nullptr;
+    }
+    // No network and no entity expansion: a template file is data only.
+    return std::unique_ptr<xmlDoc, DocumentDeleter>(
+        xmlReadMemory(text.data(), static_cast<int>(text.size()), file.c_str(), nullptr,
+                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+  }
+
+  // Takes templates and labels into the bounds of the whole; false, and full from then on,
+  // when they are beyond them.
+  bool take(const fs::path& file, const std::string& name, std::size_t templates,
+            std::size_t labels) {
+    if (full_ || templates_ + templates > max_database_templates ||
+        labels_ + labels > max_database_labels) {
+      if (!full_) {
+        skipped_.push_back("the template database holds more than " +
+                           std::to_string(max_database_templates) + " templates or " +
+                           std::to_string(max_database_labels) + " labels: \"" + name + "\" in '" +
+                           file.string() + "' and what follows it are not read");
+      }
+      full_ = true;
+      return false;
+    }
+    templates_ += templates;
+    labels_ += labels;
+    return true;
+  }
+
+  void skip(const fs::path& file, const std::string& name, const std::string& why) {
+    skipped_.push_back("the sheet \"" + name + "\" in '" + file.string() + "' is not read: " + why);
+  }
+
+ private:
+  // The whole of a regular file within the bounds; empty otherwise.
+  std::string contents(const fs::path& file, int descriptor) {
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0) {
+      return {};
+    }
+    std::string why;
+    const auto size = static_cast<std::size_t>(status.st_size);
+    if (!S_ISREG(status.st_mode)) {
+      why = "it is not a regular file";
+    } else if (size > max_template_file_bytes) {
+      why = "it is larger than " + std::to_string(max_template_file_bytes >> 20) + " MiB";
+    } else if (bytes_ + size > max_database_bytes) {
+      full_ = true;
+      why = "the template files before it hold " + std::to_string(max_database_bytes >> 20) +
+            " MiB, all that is read";
+    }
+    if (!why.empty()) {
+      skipped_.push_back("'" + file.string() + "' is not read: " + why +
+                         (full_ ? ", nor what follows it" : ""));
+      return {};
+    }
+    bytes_ += size;
+    // Never more than its size when it was looked at, should it grow meanwhile.
+    std::string text(size, '\0');
+    std::size_t got = 0;
+    while (got < size) {
+      const ssize_t count = ::read(descriptor, text.data() + got, size - got);
+      if (count < 0 && errno == EINTR) {
+        continue;
+      }
+      if (count <= 0) {
+        break;
+      }
+      got += static_cast<std::size_t>(count);
+    }
+    text.resize(got);
+    return text;
+  }
+
+  std::vector<std::string>& skipped_;
+  std::size_t bytes_ = 0;
+  std::size_t templates_ = 0;
+  std::size_t labels_ = 0;
+  bool full_ = false;
+};
+
+void read_paper_sizes(const fs::path& file, DatabaseReading& reading, PaperSizes& sizes) {
+  const auto document = reading.read(file);
+  if (!document || xmlDocGetRootElement(document.get()) == nullptr) {
     return;
   }
   for (const xmlNode* node = xmlDocGetRootElement(document.get())->children; node != nullptr;
@@ -115,7 +237,7 @@ void read_paper_sizes(const fs::path& file, PaperSizes& sizes) {
       const auto id = attribute(node, "id");
       const auto width = length_in_inches(attribute(node, "width").value_or(""));
       const auto height = length_in_inches(attribute(node, "height").value_or(""));
-      if (id && width && height) {
+      if (id && width && height && *width > 0 && *height > 0) {
         sizes[*id] = {*width, *height};
       }
     }
@@ -123,29 +245,48 @@ void read_paper_sizes(const fs::path& file, PaperSizes& sizes) {
 }
 
 void read_rectangle(const xmlNode* shape, LabelTemplate& sheet) {
-  sheet.label_width = length_of(shape, "width");
-  sheet.label_height = length_of(shape, "height");
-  sheet.corner_radius = length_of(shape, "round", 0.0);
+  sheet.label_width = length_of(shape, "width", Measure::size);
+  sheet.label_height = length_of(shape, "height", Measure::size);
+  sheet.corner_radius = length_of(shape, "round", Measure::extent, 0.0);
+  std::size_t markup = 0;
+  std::size_t layouts = 0;
   for (const xmlNode* node = shape->children; node != nullptr; node = node->next) {
+    if (node->type == XML_ELEMENT_NODE &&
+        (std::string_view(reinterpret_cast<const char*>(node->name)).starts_with("Markup-") &&
+         ++markup > max_markup_per_template)) {
+      throw OutOfBounds("it has more than " + std::to_string(max_markup_per_template) +
+                        " parts of markup");
+    }
     if (named(node, "Markup-margin")) {
-      sheet.markup_margin = length_of(node, "size");
+      sheet.markup_margin = length_of(node, "size", Measure::extent);
     } else if (named(node, "Markup-line")) {
       sheet.markup.lines.push_back({length_of(node, "x1"), length_of(node, "y1"),
                                     length_of(node, "x2"), length_of(node, "y2")});
     } else if (named(node, "Markup-circle")) {
-      sheet.markup.circles.push_back(
-          {length_of(node, "x0"), length_of(node, "y0"), length_of(node, "radius")});
+      sheet.markup.circles.push_back({length_of(node, "x0"), length_of(node, "y0"),
+                                      length_of(node, "radius", Measure::extent)});
     } else if (named(node, "Markup-rect")) {
-      sheet.markup.rectangles.push_back({{length_of(node, "x1"), length_of(node, "y1"),
-                                          length_of(node, "w"), length_of(node, "h")},
-                                         length_of(node, "r", 0.0)});
+      sheet.markup.rectangles.push_back(
+          {{length_of(node, "x1"), length_of(node, "y1"), length_of(node, "w", Measure::extent),
+            length_of(node, "h", Measure::extent)},
+           length_of(node, "r", Measure::extent, 0.0)});
     } else if (named(node, "Layout")) {
+      if (++layouts > max_layouts_per_template) {
+        throw OutOfBounds("it has more than " + std::to_string(max_layouts_per_template) +
+                          " layouts");
+      }
       const int across = count_of(node, "nx");
       const int down = count_of(node, "ny");
+      // Counted before they are made, so that no layout takes more memory than the bound.
+      if (sheet.labels.size() + static_cast<std::size_t>(across) * static_cast<std::size_t>(down) >
+          max_labels_per_template) {
+        throw OutOfBounds("it has more than " + std::to_string(max_labels_per_template) +
+                          " labels");
+      }
       const double x0 = length_of(node, "x0");
       const double y0 = length_of(node, "y0");
-      const double dx = length_of(node, "dx", 0.0);
-      const double dy = length_of(node, "dy", 0.0);
+      const double dx = length_of(node, "dx", Measure::extent, 0.0);
+      const double dy = length_of(node, "dy", Measure::extent, 0.0);
       for (int row = 0; row < down; ++row) {
         for (int column = 0; column < across; ++column) {
           sheet.labels.push_back({x0 + column * dx, y0 + row * dy});
@@ -155,9 +296,6 @@ void read_rectangle(const xmlNode* shape, LabelTemplate& sheet) {
   }
   if (sheet.labels.empty()) {
     throw Refusal("it has no layout of labels");
-  }
-  if (sheet.label_width <= 0 || sheet.label_height <= 0) {
-    throw Refusal("its labels have no size");
   }
   std::stable_sort(sheet.labels.begin(), sheet.labels.end(),
                    [](const LabelPosition& a, const LabelPosition& b) {
@@ -176,8 +314,8 @@ void read_template(const xmlNode* node, const PaperSizes& paper_sizes, LabelTemp
   sheet.paper = attribute(node, "size").value_or("");
   if (sheet.paper == "Other" || sheet.paper.empty()) {
     sheet.paper = "Other";
-    sheet.page_width = length_of(node, "width");
-    sheet.page_height = length_of(node, "height");
+    sheet.page_width = length_of(node, "width", Measure::size);
+    sheet.page_height = length_of(node, "height", Measure::size);
   } else {
     const auto size = paper_sizes.find(sheet.paper);
     if (size == paper_sizes.end()) {
@@ -206,11 +344,13 @@ struct Equivalent {
   std::string brand;
   std::string part;
   std::string twin;
+  fs::path file;
 };
 
 void read_template_file(const fs::path& file, const PaperSizes& paper_sizes,
-                        TemplateCatalogue& catalogue, std::vector<Equivalent>& equivalents) {
-  const auto document = read_document(file);
+                        DatabaseReading& reading, TemplateCatalogue& catalogue,
+                        std::vector<Equivalent>& equivalents) {
+  const auto document = reading.read(file);
   if (!document) {
     return;
   }
@@ -228,12 +368,21 @@ void read_template_file(const fs::path& file, const PaperSizes& paper_sizes,
     sheet.description =
         attribute(node, "_description").value_or(attribute(node, "description").value_or(""));
     if (const auto twin = attribute(node, "equiv")) {
-      equivalents.push_back({sheet.brand, sheet.part, *twin});
+      if (!reading.take(file, sheet.name(), 1, 0)) {
+        return;
+      }
+      equivalents.push_back({sheet.brand, sheet.part, *twin, file});
       continue;
     }
     try {
       read_template(node, paper_sizes, sheet);
+      if (!reading.take(file, sheet.name(), 1, sheet.labels.size())) {
+        return;
+      }
       catalogue.templates.push_back(std::move(sheet));
+    } catch (const OutOfBounds& refusal) {
+      reading.skip(file, sheet.name(), refusal.what());
+      catalogue.refused.push_back({sheet.name(), refusal.what()});
     } catch (const Refusal& refusal) {
       catalogue.refused.push_back({sheet.name(), refusal.what()});
     }
@@ -296,30 +445,38 @@ TemplateCatalogue read_templates(const std::vector<fs::path>& locations) {
     const std::vector<fs::path> found = files_in(location);
     files.insert(files.end(), found.begin(), found.end());
   }
+  TemplateCatalogue catalogue;
+  DatabaseReading reading(catalogue.skipped);
   PaperSizes paper_sizes;
   for (const fs::path& file : files) {
-    if (file.filename() == "paper-sizes.xml") {
-      read_paper_sizes(file, paper_sizes);
+    if (file.filename() == paper_sizes_file) {
+      read_paper_sizes(file, reading, paper_sizes);
     }
   }
-  TemplateCatalogue catalogue;
   std::vector<Equivalent> equivalents;
   for (const fs::path& file : files) {
-    read_template_file(file, paper_sizes, catalogue, equivalents);
+    if (file.filename() != paper_sizes_file) {
+      read_template_file(file, paper_sizes, reading, catalogue, equivalents);
+    }
+  }
+  std::map<std::pair<std::string, std::string>, std::size_t> by_name;
+  for (std::size_t index = 0; index < catalogue.templates.size(); ++index) {
+    by_name.try_emplace({catalogue.templates[index].brand, catalogue.templates[index].part}, index);
   }
   for (const Equivalent& equivalent : equivalents) {
     const std::string name = equivalent.brand + " " + equivalent.part;
-    const auto twin = std::find_if(
-        catalogue.templates.begin(), catalogue.templates.end(), [&](const LabelTemplate& sheet) {
-          return sheet.brand == equivalent.brand && sheet.part == equivalent.twin;
-        });
-    if (twin == catalogue.templates.end()) {
+    const auto twin = by_name.find({equivalent.brand, equivalent.twin});
+    if (twin == by_name.end()) {
       catalogue.refused.push_back(
           {name, "it is the same as " + equivalent.twin + ", which cannot be used"});
       continue;
     }
-    LabelTemplate sheet = *twin;
+    LabelTemplate sheet = catalogue.templates[twin->second];
+    if (!reading.take(equivalent.file, name, 0, sheet.labels.size())) {
+      break;
+    }
     sheet.part = equivalent.part;
+    by_name.try_emplace({sheet.brand, sheet.part}, catalogue.templates.size());
     catalogue.templates.push_back(std::move(sheet));
   }
   return catalogue;

@@ -2,6 +2,7 @@
 // size and where each one lies. Read from the database's XML files, nothing built in.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -68,13 +69,28 @@ struct RefusedTemplate {
 struct TemplateCatalogue {
   std::vector<LabelTemplate> templates;
   std::vector<RefusedTemplate> refused;
+  // A line for each file or template that was not read, and why.
+  std::vector<std::string> skipped;
 };
+
+// The bounds of the database, so that no file, nor all of them, takes unbounded time or memory
+// on every run (Debian's whole database is 38 files of 764 kB with 1,454 templates, the largest
+// of 4 layouts and 270 labels). A template beyond the bounds of one is skipped; so is a file
+// beyond them, and every file from the one that takes the whole beyond them.
+inline constexpr std::size_t max_template_file_bytes = 4 << 20;
+inline constexpr std::size_t max_database_bytes = 32 << 20;
+inline constexpr std::size_t max_layouts_per_template = 16;
+inline constexpr std::size_t max_markup_per_template = 256;
+inline constexpr std::size_t max_labels_per_template = 5000;
+inline constexpr std::size_t max_database_templates = 20000;
+inline constexpr std::size_t max_database_labels = 200000;
 
 // The system's templates and then the user's own (~/.config/libglabels/templates).
 std::vector<std::filesystem::path> template_locations();
 
-// Every template in the files of the given directories (and files). paper-sizes.xml in any of
-// them names the paper sizes. A file that cannot be read is skipped.
+// Every template in the regular files of the given directories (and files), within the
+// bounds. paper-sizes.xml in any of them names the paper sizes. A file that cannot be read is
+// skipped; one that is not a regular file, or beyond the bounds, is skipped and said so.
 TemplateCatalogue read_templates(const std::vector<std::filesystem::path>& locations);
 
 // The template called "BRAND PART", in any letter case. Throws ToolError naming the reason

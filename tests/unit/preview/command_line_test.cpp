@@ -125,6 +125,10 @@ TEST(CommandLine, RefusedCommandLines) {
       {"in.prn", "-o", "a.pdf", "--label", "3.7"},
       {"in.prn", "-o", "a.pdf", "--label", "0.1x1"},
       {"in.prn", "-o", "a.pdf", "--label", "3x1cm"},
+      {"in.prn", "-o", "a.pdf", "--label", "nanxnan"},
+      {"in.prn", "-o", "a.pdf", "--label", "infx1"},
+      {"in.prn", "-o", "a.pdf", "--label", "-3.7x-1.75"},
+      {"in.prn", "-o", "a.pdf", "--label", "0x0"},
       {"in.prn", "-o", "a.pdf", "--colour"},
       {"one.prn", "two.prn", "-o", "a.pdf"},
       {"in.prn", "-o", "-"},
@@ -135,6 +139,8 @@ TEST(CommandLine, RefusedCommandLines) {
       {"in.prn", "-o", "a.pdf", "--sheet", "Kingdom L", "--first", "0"},
       {"in.prn", "-o", "a.pdf", "--sheet", "Kingdom L", "--offset", "1"},
       {"in.prn", "-o", "a.pdf", "--sheet", "Kingdom L", "--offset", "3,0"},
+      {"in.prn", "-o", "a.pdf", "--sheet", "Kingdom L", "--offset", "nan,nan"},
+      {"in.prn", "-o", "a.pdf", "--sheet", "Kingdom L", "--offset", "0,-infmm"},
       {"in.prn", "-o", "a.pdf", "--sheet", "Kingdom L", "--stock", "plain"},
   };
   for (const auto& arguments : cases) {

@@ -27,6 +27,14 @@ void PrintTo(const TextRun& run, std::ostream* out) {
        << "}";
 }
 
+void PrintTo(const BitImagePass& pass, std::ostream* out) {
+  *out << "{x " << pass.x << ", y " << pass.y << ", every " << pass.column_width << ":";
+  for (const std::uint16_t pins : pass.columns) {
+    *out << " " << pins;
+  }
+  *out << "}";
+}
+
 namespace testing {
 namespace {
 
@@ -307,17 +315,40 @@ TEST(Interpreter, BitImages) {
   stream.text("X");
   const PageModel model = run(stream);
   constexpr int k60 = horizontal_units_per_inch / 60;
-  const std::vector<DotColumn> expected = {
-      {0, 0, 1 << 0}, {2 * k60, 0, 1 << 7}, {3 * k60, 0, 1 << 8}};
+  // Side by side at one height and density: one pass of the head.
+  const std::vector<BitImagePass> expected = {{0, 0, k60, {1 << 0, 0, 1 << 7, 1 << 8}}};
   EXPECT_EQ(model.pages[0].graphics, expected);
   EXPECT_EQ(last_run(model).x, 4 * k60);
+}
+
+// Bit images printed over one another on the same columns are kept once, their pins joined,
+// however often they are printed; on other columns or at another height they are passes of
+// their own.
+TEST(Interpreter, OverprintedBitImagesAreOnePass) {
+  constexpr int k240 = horizontal_units_per_inch / 240;
+  StreamBuilder stream;
+  for (int pass = 0; pass < 1000; ++pass) {
+    stream.bytes({ESC, 'Z', 3, 0, 0x80, 0x00, 0x80, CR});
+  }
+  stream.bytes({ESC, 'Z', 2, 0, 0x00, 0x01, CR});     // the blank column struck too
+  stream.bytes({ESC, 'K', 1, 0, 0x40, CR});           // another density
+  stream.bytes({ESC, 'J', 1, ESC, 'Z', 1, 0, 0x20});  // another height
+  const PageModel model = run(stream);
+  const std::vector<BitImagePass> expected = {
+      {0, 0, k240, {1, 1 << 7, 1}},
+      {0, 0, horizontal_units_per_inch / 60, {1 << 1}},
+      {0, 1, k240, {1 << 2}},
+  };
+  EXPECT_EQ(model.pages[0].graphics, expected);
+  EXPECT_EQ(model.pages[0].marks(), 5u);
 }
 
 TEST(Interpreter, BitImageColumnsBeyondTheLineAreLost) {
   StreamBuilder stream;
   stream.bytes({ESC, 'L', 0xE2, 0x03}).repeat(994, 0xFF).bytes({LF}).text("X");
   const PageModel model = run(stream);
-  EXPECT_EQ(model.pages[0].graphics.size(), 960u);  // 8 inches at 120 an inch
+  ASSERT_EQ(model.pages[0].graphics.size(), 1u);
+  EXPECT_EQ(model.pages[0].graphics[0].columns.size(), 960u);  // 8 inches at 120 an inch
   EXPECT_EQ(last_run(model).y, sixth);
 }
 
@@ -345,11 +376,12 @@ void expect_on_paper(const PageModel& model) {
       ASSERT_TRUE(std::all_of(printed.text.begin(), printed.text.end(),
                               [](char c) { return c >= 0x20 && c < 0x7F; }));
     }
-    for (const DotColumn& column : page.graphics) {
-      ASSERT_GE(column.x, 0);
-      ASSERT_LT(column.x, line_length);
-      ASSERT_GE(column.y, 0);
-      ASSERT_LT(column.y, page.length);
+    for (const BitImagePass& pass : page.graphics) {
+      ASSERT_FALSE(pass.columns.empty());
+      ASSERT_GE(pass.x, 0);
+      ASSERT_LE(pass.x + static_cast<int>(pass.columns.size()) * pass.column_width, line_length);
+      ASSERT_GE(pass.y, 0);
+      ASSERT_LT(pass.y, page.length);
     }
   }
 }
@@ -385,16 +417,25 @@ TEST(Interpreter, RandomStreams) {
   }
 }
 
-TEST(Interpreter, APageOfMoreMarksThanAnyPrintStopsThePrinter) {
-  StreamBuilder stream;
-  stream.text("A").bytes({0x0C});
+TEST(Interpreter, APageOfMoreThanAnyPrintStopsThePrinter) {
+  StreamBuilder marks;
+  marks.text("A").bytes({0x0C});
   for (std::size_t mark = 0; mark <= max_marks_per_page; ++mark) {
-    stream.text("A").bytes({CR});  // each over the one before, so no two join up
+    marks.text("A").bytes({CR});  // each over the one before, so no two join up
   }
-  stream.text("B").bytes({0x0C});
-  const PageModel model = run(stream);
-  EXPECT_EQ(model.overfull_page, 2u);
-  EXPECT_EQ(model.pages.size(), 1u);
+  marks.text("B").bytes({0x0C});
+  // Dots apart at 60 an inch, every pin, each pass 1/216 inch below the one before.
+  StreamBuilder strokes;
+  strokes.text("A").bytes({0x0C});
+  for (std::size_t stroke = 0; stroke <= max_strokes_per_page; stroke += 8 * 480) {
+    strokes.bytes({ESC, 'K', 480 % 256, 480 / 256}).repeat(480, 0xFF).bytes({CR, ESC, 'J', 1});
+  }
+  strokes.text("B").bytes({0x0C});
+  for (const StreamBuilder* stream : {&marks, &strokes}) {
+    const PageModel model = run(*stream);
+    EXPECT_EQ(model.overfull_page, 2u);
+    EXPECT_EQ(model.pages.size(), 1u);
+  }
 }
 
 TEST(Interpreter, TheStreamOfTheTestsIsTheProgramsCapture) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "output/tool_error.h"
 
@@ -34,6 +35,7 @@ TEST(LabelTemplates, EveryInstalledTemplateLoadsOrIsRefusedByName) {
   const sheets::TemplateCatalogue catalogue = sheets::read_templates({installed});
   EXPECT_EQ(catalogue.templates.size() + catalogue.refused.size(), templates_written());
   EXPECT_GT(catalogue.templates.size(), 500u);
+  EXPECT_EQ(catalogue.skipped, std::vector<std::string>{});  // the whole database is in bounds
   for (const sheets::LabelTemplate& sheet : catalogue.templates) {
     SCOPED_TRACE(sheet.name());
     EXPECT_FALSE(sheet.brand.empty());
@@ -159,6 +161,54 @@ TEST_F(UserTemplates, AUserTemplateTwinsAndRefusals) {
       ADD_FAILURE() << refusal.name;
     } catch (const output::ToolError& error) {
       EXPECT_NE(std::string(error.what()).find(refusal.message), std::string::npos) << error.what();
+    }
+  }
+}
+
+// A length that is not a number, or a size of 0 or less, anywhere in a template refuses it,
+// naming the value.
+TEST_F(UserTemplates, EveryLengthIsANumberAndEverySizeAbove0) {
+  const struct {
+    const char* part;
+    const char* page;    // the Template's size attributes
+    const char* label;   // the Label-rectangle's
+    const char* inside;  // its elements
+    const char* value;   // named in the refusal
+  } cases[] = {
+      {"PageNan", R"(width="nan" height="nan")", R"(width="1in" height="1in")", "", "'nan'"},
+      {"PageNegative", R"(width="-612" height="-792")", R"(width="1in" height="1in")", "",
+       "'-612'"},
+      {"PageZero", R"(width="0in" height="11in")", R"(width="1in" height="1in")", "", "'0in'"},
+      {"LabelInfinite", R"(width="8in" height="11in")", R"(width="inf" height="1in")", "", "'inf'"},
+      {"LabelZero", R"(width="8in" height="11in")", R"(width="1in" height="0")", "", "'0'"},
+      {"LabelHuge", R"(width="8in" height="11in")", R"(width="1e300in" height="1in")", "",
+       "'1e300in'"},
+      {"RoundNegative", R"(width="8in" height="11in")", R"(width="1in" height="1in" round="-1")",
+       "", "'-1'"},
+      {"MarginNan", R"(width="8in" height="11in")", R"(width="1in" height="1in")",
+       R"(<Markup-margin size="NaN"/>)", "'NaN'"},
+      {"OffsetNan", R"(width="8in" height="11in")", R"(width="1in" height="1in")",
+       R"(<Layout nx="1" ny="1" x0="nan" y0="0"/>)", "'nan'"},
+      {"StepNegative", R"(width="8in" height="11in")", R"(width="1in" height="1in")",
+       R"(<Layout nx="2" ny="1" x0="0" y0="0" dx="-1in"/>)", "'-1in'"},
+  };
+  std::string templates = "<Glabels-templates>";
+  for (const auto& entry : cases) {
+    templates += std::string("<Template brand=\"Bad\" part=\"") + entry.part +
+                 "\" size=\"Other\" " + entry.page + "><Label-rectangle id=\"0\" " + entry.label +
+                 ">" + entry.inside + R"(<Layout nx="1" ny="1" x0="0" y0="0"/>)" +
+                 "</Label-rectangle></Template>";
+  }
+  write("bad.xml", templates + "</Glabels-templates>");
+  const sheets::TemplateCatalogue catalogue = sheets::read_templates({directory_});
+  EXPECT_TRUE(catalogue.templates.empty());
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.part);
+    try {
+      static_cast<void>(sheets::find_template(catalogue, std::string("Bad ") + entry.part));
+      ADD_FAILURE() << "not refused";
+    } catch (const output::ToolError& error) {
+      EXPECT_NE(std::string(error.what()).find(entry.value), std::string::npos) << error.what();
     }
   }
 }

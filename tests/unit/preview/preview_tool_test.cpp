@@ -1,7 +1,9 @@
 // Runs the built cassette-label-preview as a user would and checks the files it makes.
 #include <cairo.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -119,6 +121,47 @@ class PreviewToolTest : public ::testing::Test {
     std::ofstream(directory_ / name, std::ios::binary)
         .write(reinterpret_cast<const char*>(stream.data()),
                static_cast<std::streamsize>(stream.size()));
+  }
+  // Starts the tool in the test's directory, its standard input from input unless that is -1,
+  // its outputs into stdout.txt and stderr.txt.
+  pid_t start_tool(const std::vector<std::string>& arguments, int input = -1) const {
+    // A sanitizer's quarantine keeps freed memory from being used again: without it, what is
+    // measured is the tool's own memory, sanitized or not.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string sanitizer_options =
+        (sanitizer != nullptr ? std::string(sanitizer) + ":" : "") + "quarantine_size_mb=0";
+    const pid_t tool = fork();
+    if (tool == 0) {
+      if (setenv("ASAN_OPTIONS", sanitizer_options.c_str(), 1) != 0 ||
+          chdir(directory_.c_str()) != 0) {
+        _exit(127);
+      }
+      if (input >= 0) {
+        dup2(input, STDIN_FILENO);
+      }
+      dup2(open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
+      dup2(open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
+      std::vector<char*> argv{const_cast<char*>(PREVIEW_TOOL)};
+      for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+      }
+      argv.push_back(nullptr);
+      execv(PREVIEW_TOOL, argv.data());
+      _exit(127);
+    }
+    return tool;
+  }
+  // The peak resident memory of a run of the tool that ends with status 0, in KiB; -1 for
+  // any other end.
+  long peak_memory_of(const std::vector<std::string>& arguments) const {
+    const pid_t tool = start_tool(arguments);
+    int status = 0;
+    rusage usage{};
+    if (tool < 0 || wait4(tool, &status, 0, &usage) != tool || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+      return -1;
+    }
+    return usage.ru_maxrss;
   }
   std::string output() const { return contents(directory_ / "stdout.txt"); }
   std::string errors() const { return contents(directory_ / "stderr.txt"); }
@@ -503,35 +546,6 @@ std::vector<Word> words_of(const fs::path& pdf) {
   return words;
 }
 
-// The peak resident memory of the tool run on the arguments in the test's directory, in KiB.
-long peak_memory_of(const fs::path& directory, const std::vector<std::string>& arguments) {
-  std::vector<char*> argv{const_cast<char*>(PREVIEW_TOOL)};
-  for (const std::string& argument : arguments) {
-    argv.push_back(const_cast<char*>(argument.c_str()));
-  }
-  argv.push_back(nullptr);
-  // A sanitizer's quarantine keeps freed memory from being used again: without it, what is
-  // measured is the tool's own memory, sanitized or not.
-  const char* sanitizer = std::getenv("ASAN_OPTIONS");
-  const std::string sanitizer_options =
-      (sanitizer != nullptr ? std::string(sanitizer) + ":" : "") + "quarantine_size_mb=0";
-  const pid_t child = fork();
-  if (child == 0) {
-    if (setenv("ASAN_OPTIONS", sanitizer_options.c_str(), 1) == 0 &&
-        chdir(directory.c_str()) == 0) {
-      execv(PREVIEW_TOOL, argv.data());
-    }
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
-      WEXITSTATUS(status) != 0) {
-    return -1;
-  }
-  return usage.ru_maxrss;
-}
-
 // 100 pages each of a line of 960 dot columns of 240 dots an inch with every pin, or of a word.
 TEST_F(PreviewToolTest, AnSvgOfDenseBitImagesTakesNoMoreMemoryThanALightOne) {
   std::vector<std::uint8_t> dense;
@@ -544,8 +558,8 @@ TEST_F(PreviewToolTest, AnSvgOfDenseBitImagesTakesNoMoreMemoryThanALightOne) {
   }
   write_stream("dense.prn", dense);
   write_stream("light.prn", light);
-  const long dense_peak = peak_memory_of(directory_, {"dense.prn", "-o", "dense.svg"});
-  const long light_peak = peak_memory_of(directory_, {"light.prn", "-o", "light.svg"});
+  const long dense_peak = peak_memory_of({"dense.prn", "-o", "dense.svg"});
+  const long light_peak = peak_memory_of({"light.prn", "-o", "light.svg"});
   ASSERT_GT(dense_peak, 0);
   ASSERT_GT(light_peak, 0);
   EXPECT_LT(static_cast<double>(dense_peak), 1.5 * static_cast<double>(light_peak))
@@ -608,6 +622,7 @@ TEST_F(PreviewToolTest, SheetsAreFoundByNameOrRefusedInOneLine) {
   } cases[] = {
       {"Begalabel M1000", "the nearest are \"Begalabel M-1000\""},
       {"Avery 3274.2", "round"},
+      {"Kingdom\x1B]0;X\x07", "there is no sheet \"Kingdom^[]0;X^G\""},
   };
   for (const auto& entry : cases) {
     SCOPED_TRACE(entry.sheet);
@@ -615,6 +630,50 @@ TEST_F(PreviewToolTest, SheetsAreFoundByNameOrRefusedInOneLine) {
     EXPECT_NE(errors().find(entry.message), std::string::npos) << errors();
     EXPECT_EQ(lines(errors()), 1) << errors();
     EXPECT_EQ(strays(), std::vector<std::string>{});
+    EXPECT_EQ(errors().find('\x1B'), std::string::npos);
+  }
+  EXPECT_EQ(run_tool("--list-sheets '\x1B[2J'"), 1);
+  EXPECT_NE(errors().find("no sheet of labels has \"^[[2J\""), std::string::npos) << errors();
+}
+
+// Among the user's own templates, a FIFO, which would never end, and a template of 100
+// layouts of 1000 x 1000 labels: both are skipped, each saying so in one line, and every other
+// sheet is found and drawn as always, in little memory.
+TEST_F(PreviewToolTest, TemplatesThatCannotBeReadAreSkipped) {
+  const fs::path templates = directory_ / ".config/libglabels/templates";
+  fs::create_directories(templates);
+  ASSERT_EQ(mkfifo((templates / "fifo.xml").c_str(), 0644), 0);
+  std::string layouts;
+  for (int layout = 0; layout < 100; ++layout) {
+    layouts += R"(<Layout nx="1000" ny="1000" x0="0" y0="0" dx="1pt" dy="1pt"/>)";
+  }
+  std::ofstream(templates / "huge.xml")
+      << R"(<Glabels-templates><Template brand="Huge" part="H" size="Other" width="8in" )"
+      << R"(height="11in"><Label-rectangle id="0" width="1in" height="1in">)" << layouts
+      << "</Label-rectangle></Template></Glabels-templates>";
+  const char* home = std::getenv("HOME");
+  const std::string saved_home = home != nullptr ? home : "";
+  setenv("HOME", directory_.c_str(), 1);
+  const std::vector<std::vector<std::string>> runs = {
+      {"--list-sheets", "cassette"},
+      {"lpt1.prn", "--sheet", "Begalabel M-1000", "-o", "sheets.pdf"},
+      {"--calibrate", "--sheet", "Kingdom L", "-o", "calibrate.pdf"},
+  };
+  for (const std::vector<std::string>& arguments : runs) {
+    SCOPED_TRACE(arguments[0]);
+    const long peak = peak_memory_of(arguments);
+    EXPECT_GT(peak, 0) << errors();
+    EXPECT_LT(peak, 64 * 1024);  // KiB
+    EXPECT_EQ(lines(errors()), 2) << errors();
+    EXPECT_NE(errors().find("fifo.xml' is not read: it is not a regular file"), std::string::npos);
+    EXPECT_NE(errors().find("\"Huge H\""), std::string::npos);
+    EXPECT_TRUE(arguments[0] != "--list-sheets" ||
+                output().find("Begalabel M-1000") != std::string::npos);
+  }
+  if (home != nullptr) {
+    setenv("HOME", saved_home.c_str(), 1);
+  } else {
+    unsetenv("HOME");
   }
 }
 
@@ -643,9 +702,89 @@ TEST_F(PreviewToolTest, TheLongStripNeverEndsOnASignal) {
   }
 }
 
-// The tool reading a pipe that has not ended, writing its file.
+// Full-width bit images at 240 dots an inch, 260 of them over one another: the memory a page
+// takes is bounded by what it shows, not by how often it was struck.
+TEST_F(PreviewToolTest, ADensePageTakesLittleMemoryInEveryFormat) {
+  std::vector<std::uint8_t> line{0x1B, 'Z', 1920 % 256, 1920 / 256};
+  line.insert(line.end(), 1920, 0xFF);
+  line.push_back('\r');
+  std::vector<std::uint8_t> stream;
+  for (int pass = 0; pass < 260; ++pass) {
+    stream.insert(stream.end(), line.begin(), line.end());
+  }
+  write_stream("dense.prn", stream);
+  for (const char* format : {"pdf", "svg", "png"}) {
+    SCOPED_TRACE(format);
+    const long peak =
+        peak_memory_of({"dense.prn", "-o", std::string("dense.") + format, "--dpi", "50"});
+    EXPECT_GT(peak, 0) << errors();
+    EXPECT_LT(peak, 64 * 1024);  // KiB
+  }
+}
+
+// A file that is there keeps its permissions; a FIFO is written into, never replaced.
+TEST_F(PreviewToolTest, TheOutputKeepsWhatItIs) {
+  std::ofstream(file("private.pdf")) << "old";
+  fs::permissions(file("private.pdf"), fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_EQ(run_tool("lpt1.prn -o private.pdf"), 0) << errors();
+  EXPECT_EQ(fs::status(file("private.pdf")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(pdf_facts(file("private.pdf")).mixtapes, 2);
+
+  ASSERT_EQ(mkfifo(file("fifo.svg").c_str(), 0644), 0);
+  // Read without waiting for a writer, so that a tool that never writes into it ends the test.
+  const int reader = open(file("fifo.svg").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const pid_t tool = start_tool({"lpt1.prn", "-o", "fifo.svg"});
+  std::string drawing;
+  int status = 0;
+  for (bool ended = false;;) {
+    char block[4096];
+    const ssize_t count = read(reader, block, sizeof block);
+    if (count > 0) {
+      drawing.append(block, static_cast<std::size_t>(count));
+    } else if (ended) {
+      break;
+    } else {
+      ended = waitpid(tool, &status, WNOHANG) == tool;
+      usleep(1000);
+    }
+  }
+  close(reader);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errors();
+  EXPECT_TRUE(drawing.ends_with("</svg>\n"));
+  EXPECT_TRUE(fs::is_fifo(file("fifo.svg")));
+  std::vector<std::string> names = strays();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"fifo.svg", "private.pdf"}));
+}
+
+// A drawing that grows past the limit of a file's size fails as a write, leaving nothing.
+TEST_F(PreviewToolTest, AFilePastTheLimitOfSizeIsAWriteError) {
+  write_stream("lpt1.prn", mixtape_stream(50));
+  const std::string command = "cd '" + directory_.string() +
+                              "' && ulimit -f 8 && '" PREVIEW_TOOL
+                              "' lpt1.prn -o big.pdf 2>stderr.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(errors().find(": File too large"), std::string::npos) << errors();
+  EXPECT_EQ(strays(), std::vector<std::string>{});
+}
+
+// The tool reading a pipe that has not ended, writing its file, and any signal that ends it.
 TEST_F(PreviewToolTest, ASignalRemovesTheUnfinishedFile) {
-  const std::pair<int, int> cases[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}};
+  const std::pair<int, int> cases[] = {{SIGINT, 130},
+                                       {SIGTERM, 143},
+                                       {SIGHUP, 129},
+                                       {SIGQUIT, 131},
+                                       {SIGUSR1, 138},
+                                       {SIGALRM, 142},
+                                       {SIGIO, 157},
+                                       {SIGSEGV, 139},
+                                       {SIGPWR, 158},
+                                       {SIGRTMIN, 128 + SIGRTMIN},
+                                       {SIGRTMAX, 128 + SIGRTMAX}};
   for (const auto& [signal_number, status] : cases) {
     SCOPED_TRACE(signal_number);
     int input[2];

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace cassette::preview::testing {
@@ -13,7 +14,9 @@ constexpr int dots_of_h = 17;  // two columns of 7 and the bar of 3 between them
 
 std::vector<Dot> dots_of(const std::string& text, const Style& style, int x = 0, int y = 0) {
   Page page{vertical_units_per_inch, {TextRun{x, y, text, style}}, {}};
-  return page_dots(page);
+  std::vector<Dot> dots;
+  for_each_character_dot(page, [&dots](const Dot& dot) { dots.push_back(dot); });
+  return dots;
 }
 
 struct Extent {
@@ -103,13 +106,42 @@ TEST(PrintHead, ItalicsLeanRight) {
   EXPECT_DOUBLE_EQ(extent_of(italic).bottom, extent_of(upright).bottom);
 }
 
-TEST(PrintHead, BitImageColumnsStrikeTheirPins) {
-  Page page{vertical_units_per_inch, {}, {DotColumn{horizontal_units_per_inch, 0, 1 | 1 << 8}}};
-  const std::vector<Dot> dots = page_dots(page);
-  ASSERT_EQ(dots.size(), 2u);
-  EXPECT_DOUBLE_EQ(dots[0].x, 1.0);
-  EXPECT_DOUBLE_EQ(dots[0].y, 0.5 * pin);
-  EXPECT_DOUBLE_EQ(dots[1].y, 8.5 * pin);
+std::vector<Stroke> strokes_of(const BitImagePass& pass) {
+  std::vector<Stroke> strokes;
+  for_each_stroke(pass, [&strokes](const Stroke& stroke) { strokes.push_back(stroke); });
+  return strokes;
+}
+
+// Dots that overlap along a pin's row are one stroke from the first centre to the last; dots
+// apart stay apart, a stroke of no length each.
+TEST(PrintHead, BitImagePassesStrikeTheirPinsInStrokes) {
+  constexpr int k60 = horizontal_units_per_inch / 60;
+  constexpr int k240 = horizontal_units_per_inch / 240;
+  const struct {
+    const char* name;
+    BitImagePass pass;
+    std::vector<std::array<double, 3>> strokes;  // left, right, y
+  } cases[] = {
+      {"the top and the ninth pin",
+       {horizontal_units_per_inch, 0, k60, {1 | 1 << 8}},
+       {{1, 1, 0.5 * pin}, {1, 1, 8.5 * pin}}},
+      {"dots apart at 60 an inch",
+       {0, 0, k60, {1, 1}},
+       {{0, 0, 0.5 * pin}, {1.0 / 60, 1.0 / 60, 0.5 * pin}}},
+      {"touching dots at 240 an inch, a gap, one more",
+       {0, vertical_units_per_inch, k240, {2, 2, 2, 0, 0, 0, 0, 2}},
+       {{0, 2.0 / 240, 1 + 1.5 * pin}, {7.0 / 240, 7.0 / 240, 1 + 1.5 * pin}}},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.name);
+    const std::vector<Stroke> strokes = strokes_of(entry.pass);
+    ASSERT_EQ(strokes.size(), entry.strokes.size());
+    for (std::size_t i = 0; i < strokes.size(); ++i) {
+      EXPECT_DOUBLE_EQ(strokes[i].left, entry.strokes[i][0]);
+      EXPECT_DOUBLE_EQ(strokes[i].right, entry.strokes[i][1]);
+      EXPECT_DOUBLE_EQ(strokes[i].y, entry.strokes[i][2]);
+    }
+  }
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ TEST(SheetPrinting, AFrameIsCentredInTheAreaScaledDownOnlyWhenItDoesNotFit) {
 
 // Where the ink of a form lies, in inches from its first print position.
 output::Rect ink_of(const Page& page) {
-  const std::vector<Dot> dots = page_dots(page);
+  std::vector<Dot> dots;
+  for_each_character_dot(page, [&dots](const Dot& dot) { dots.push_back(dot); });
   double left = dots.at(0).x, top = dots[0].y, right = dots[0].x, bottom = dots[0].y;
   for (const Dot& dot : dots) {
     left = std::min(left, dot.x);

@@ -43,7 +43,8 @@ std::optional<std::pair<double, double>> parse_inches_pair(std::string_view text
   }
   const auto first = parse_number<double>(text.substr(0, split));
   const auto second = parse_number<double>(text.substr(split + 1));
-  if (!first || !second) {
+  // "nan" and "inf" are numbers to from_chars, but no length.
+  if (!first || !second || !std::isfinite(*first) || !std::isfinite(*second)) {
     return std::nullopt;
   }
   return std::pair{*first * scale, *second * scale};

@@ -2,11 +2,11 @@
 #pragma once
 
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "output/tool_run.h"
 #include "preview/cli/page_range.h"
 #include "preview/cli/preview_writer.h"
 #include "preview/layout/sheet_printing.h"
@@ -22,11 +22,7 @@ struct CommandLine {
   std::string list_word;  // for list_sheets
 };
 
-// A command line that cannot be run; the message says what is wrong with it.
-class UsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+using output::UsageError;
 
 // The arguments after the program name. Throws UsageError.
 CommandLine parse_command_line(std::span<const std::string_view> arguments);

@@ -4,12 +4,12 @@
 
 #include <cstdio>
 #include <iostream>
-#include <new>
 #include <string_view>
 #include <vector>
 
-#include "output/interruption.h"
 #include "output/tool_error.h"
+#include "output/tool_run.h"
+#include "platform/codec/visible_text.h"
 #include "preview/cli/command_line.h"
 #include "preview/cli/preview_writer.h"
 #include "sheets/label_templates.h"
@@ -19,16 +19,20 @@ namespace {
 using namespace cassette;
 using namespace cassette::preview;
 
-constexpr int exit_drawn = 0;
-constexpr int exit_failed = 1;
-constexpr int exit_usage = 2;
-
 void report(std::string_view message) {
-  std::cerr << "cassette-label-preview: " << message << '\n';
+  output::report(program_name, message);
+}
+
+sheets::TemplateCatalogue read_catalogue() {
+  sheets::TemplateCatalogue catalogue = sheets::read_templates(sheets::template_locations());
+  for (const std::string& skipped : catalogue.skipped) {
+    report("note: " + skipped);
+  }
+  return catalogue;
 }
 
 void list_sheets(std::string_view word) {
-  const sheets::TemplateCatalogue catalogue = sheets::read_templates(sheets::template_locations());
+  const sheets::TemplateCatalogue catalogue = read_catalogue();
   const auto found = sheets::matching_templates(catalogue, word);
   if (found.empty()) {
     throw output::ToolError("no sheet of labels has \"" + std::string(word) + "\" in its name");
@@ -37,18 +41,19 @@ void list_sheets(std::string_view word) {
     char sizes[96];
     std::snprintf(sizes, sizeof sizes, "%.3g x %.3g in, %zu on %s", sheet->label_width,
                   sheet->label_height, sheet->labels.size(), sheet->paper.c_str());
-    std::cout << sheet->name() << "  (" << sizes << ")  " << sheet->description << '\n';
+    // The templates' texts come from files, which may hold control characters.
+    std::cout << visible_text(sheet->name() + "  (" + sizes + ")  " + sheet->description) << '\n';
   }
 }
 
-int draw_preview(const PreviewOptions& options) {
+void draw_preview(const PreviewOptions& options) {
   if (options.input.empty() && !options.calibrate && isatty(STDIN_FILENO)) {
     throw UsageError("no input: name a capture file, or send the stream to standard input");
   }
   sheets::TemplateCatalogue catalogue;
   const sheets::LabelTemplate* sheet = nullptr;
   if (!options.sheet.empty()) {
-    catalogue = sheets::read_templates(sheets::template_locations());
+    catalogue = read_catalogue();
     sheet = &sheets::find_template(catalogue, options.sheet);
     if (options.printing.first_label >= sheet->labels.size()) {
       throw UsageError("--first " + std::to_string(options.printing.first_label + 1) + ": \"" +
@@ -57,37 +62,27 @@ int draw_preview(const PreviewOptions& options) {
     }
   }
   write_preview(options, sheet, report);
-  return exit_drawn;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  output::end_cleanly_on_signals();
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-  try {
+  return output::run_tool(program_name, [&] {
     const CommandLine command_line = parse_command_line(arguments);
     switch (command_line.request) {
       case Request::help:
         std::cout << help_text();
-        return exit_drawn;
+        break;
       case Request::version:
         std::cout << version_text();
-        return exit_drawn;
+        break;
       case Request::list_sheets:
         list_sheets(command_line.list_word);
-        return exit_drawn;
+        break;
       case Request::preview:
-        return draw_preview(command_line.options);
+        draw_preview(command_line.options);
+        break;
     }
-  } catch (const UsageError& error) {
-    report(error.what());
-    std::cerr << "Try 'cassette-label-preview --help'.\n";
-    return exit_usage;
-  } catch (const output::ToolError& error) {
-    report(error.what());
-  } catch (const std::bad_alloc&) {
-    report("out of memory");
-  }
-  return exit_failed;
+  });
 }

@@ -1,12 +1,7 @@
 #include "preview/cli/preview_writer.h"
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <cctype>
 #include <memory>
 
-#include "output/atomic_file.h"
 #include "output/page_writers.h"
 #include "output/tool_error.h"
 #include "preview/cli/stream_input.h"
@@ -25,39 +20,9 @@ struct Request {
 
 std::unique_ptr<output::PageWriter> writer_for(const Request& request, output::ByteSink& sink,
                                                const output::StripSize& size) {
-  switch (request.options.format) {
-    case OutputFormat::pdf:
-      return output::pdf_writer(sink, program_name);
-    case OutputFormat::svg:
-      return output::svg_writer(sink, size);
-    case OutputFormat::png:
-      break;
-  }
-  return output::png_writer(sink, size, request.options.dots_per_inch);
+  return output::format_writer(request.options.format, sink, program_name, size,
+                               request.options.dots_per_inch);
 }
-
-// The output, a file that appears only when complete or standard output.
-class Output {
- public:
-  explicit Output(const std::string& path) {
-    if (path == standard_output) {
-      sink_ = std::make_unique<output::DescriptorSink>(STDOUT_FILENO, "standard output");
-    } else {
-      file_ = std::make_unique<output::AtomicFile>(path);
-    }
-  }
-  output::ByteSink& sink() { return file_ ? static_cast<output::ByteSink&>(*file_) : *sink_; }
-  void commit() {
-    sink().check();
-    if (file_) {
-      file_->commit();
-    }
-  }
-
- private:
-  std::unique_ptr<output::AtomicFile> file_;
-  std::unique_ptr<output::ByteSink> sink_;
-};
 
 struct PassResult {
   std::size_t forms = 0;
@@ -112,7 +77,7 @@ void check_pages(const Request& request, const StreamInput& input, const PassRes
 
 void write_calibration(const Request& request) {
   const sheets::LabelTemplate& sheet = *request.sheet;
-  Output output(request.options.output);
+  output::DrawingFile output(request.options.output);
   const auto writer = writer_for(request, output.sink(), {sheet.page_width, sheet.page_height});
   // About a number and a guide for each label, and a tick every 1/8 inch and every millimetre.
   const std::size_t weight =
@@ -127,26 +92,6 @@ void write_calibration(const Request& request) {
 }
 
 }  // namespace
-
-std::optional<OutputFormat> output_format_for(std::string_view path) {
-  const std::size_t dot = path.rfind('.');
-  if (dot == std::string_view::npos || path.find('/', dot) != std::string_view::npos) {
-    return std::nullopt;
-  }
-  std::string extension(path.substr(dot + 1));
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (extension == "pdf") {
-    return OutputFormat::pdf;
-  }
-  if (extension == "png") {
-    return OutputFormat::png;
-  }
-  if (extension == "svg") {
-    return OutputFormat::svg;
-  }
-  return std::nullopt;
-}
 
 void write_preview(const PreviewOptions& options, const sheets::LabelTemplate* sheet,
                    const std::function<void(const std::string&)>& note) {
@@ -166,7 +111,7 @@ void write_preview(const PreviewOptions& options, const sheets::LabelTemplate* s
     size = measure.size();
     input.rewind();
   }
-  Output output(request.options.output);
+  output::DrawingFile output(request.options.output);
   const auto writer = writer_for(request, output.sink(), size);
   const PassResult result = draw_pass(request, input, *writer);
   check_pages(request, input, result, note);

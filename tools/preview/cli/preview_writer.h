@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "output/drawing_file.h"
 #include "preview/cli/page_range.h"
 #include "preview/layout/sheet_printing.h"
 #include "preview/layout/stock_layout.h"
@@ -14,12 +15,10 @@
 
 namespace cassette::preview {
 
-enum class OutputFormat { pdf, png, svg };
+using output::output_format_for;
+using output::OutputFormat;
+using output::standard_output;
 
-// The format named by the file's extension (.pdf, .png, .svg, in any letter case).
-std::optional<OutputFormat> output_format_for(std::string_view path);
-
-inline constexpr const char* standard_output = "-";
 inline constexpr const char* program_name = "cassette-label-preview";
 
 inline constexpr int default_dots_per_inch = 300;

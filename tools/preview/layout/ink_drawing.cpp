@@ -52,15 +52,24 @@ void draw_ink(cairo_t* cairo, const Page& page, double top, double bottom) {
   cairo_save(cairo);
   use_ink(cairo);
   const double radius = dot_diameter / 2;
-  for (const Dot& dot : graphics_dots(page)) {
-    if (dot.y >= top - radius && dot.y <= bottom + radius) {
-      cairo_move_to(cairo, dot.x, dot.y);
-      cairo_close_path(cairo);
-    }
-  }
   cairo_set_line_width(cairo, dot_diameter);
   cairo_set_line_cap(cairo, CAIRO_LINE_CAP_ROUND);
-  cairo_stroke(cairo);
+  // Stroked a pass at a time, so that the path in hand stays small however much the page holds.
+  for (const BitImagePass& pass : page.graphics) {
+    const double pass_top = inches_down(pass.y);
+    if (pass_top + line_depth < top - radius || pass_top > bottom + radius) {
+      continue;
+    }
+    for_each_stroke(pass, [cairo](const Stroke& stroke) {
+      cairo_move_to(cairo, stroke.left, stroke.y);
+      if (stroke.right > stroke.left) {
+        cairo_line_to(cairo, stroke.right, stroke.y);
+      } else {
+        cairo_close_path(cairo);
+      }
+    });
+    cairo_stroke(cairo);
+  }
   cairo_restore(cairo);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "preview/printer/command_parser.h"
+#include "preview/printer/print_head.h"
 
 namespace cassette::preview {
 namespace {
@@ -99,7 +100,7 @@ class Printer {
 
   // The form the head stands on at the end is a page only if something is on it.
   void finish() {
-    if (overfull_page_ == 0 && !current_.blank()) {
+    if (overfull_page_ == 0 && !current_.blank() && drawable(current_)) {
       if (pages_ > max_pages) {
         cut_short_ = true;
       } else {
@@ -298,14 +299,14 @@ class Printer {
       // Continue the run across blanks; a gap left by a tab cannot be underlined blanks.
       if (last.style == style && last.y == y_ && gap >= 0 && gap % width == 0 &&
           (gap == 0 || !style.underline)) {
-        if (count_mark()) {
+        if (count_marks()) {
           last.text.append(static_cast<std::size_t>(gap / width), ' ');
           last.text.push_back(character);
         }
         return;
       }
     }
-    if (count_mark()) {
+    if (count_marks()) {
       runs.push_back(TextRun{x_, y_, std::string(1, character), style});
     }
   }
@@ -313,9 +314,11 @@ class Printer {
   void bit_image(int columns_per_inch, std::size_t bytes_per_column,
                  std::span<const std::uint8_t> data) {
     const int width = horizontal_units_per_inch / columns_per_inch;
+    const int first = x_;
+    std::vector<std::uint16_t> columns;
     for (std::size_t i = 0; i + bytes_per_column <= data.size(); i += bytes_per_column) {
       if (x_ + width > right_margin_) {
-        return;  // columns beyond the end of the line are lost
+        break;  // columns beyond the end of the line are lost
       }
       std::uint16_t pins = 0;
       for (int pin = 0; pin < 8; ++pin) {
@@ -326,10 +329,51 @@ class Printer {
       if (bytes_per_column == 2 && (data[i + 1] & 0x80) != 0) {
         pins = static_cast<std::uint16_t>(pins | (1 << 8));
       }
-      if (pins != 0 && count_mark()) {
-        current().graphics.push_back(DotColumn{x_, y_, pins});
-      }
+      columns.push_back(pins);
       x_ += width;
+    }
+    strike(first, width, columns);
+  }
+
+  // Keeps what one bit image struck, from its first to its last column with pins, joined to
+  // the pass already struck at this height on the same columns if there is one.
+  void strike(int x, int width, std::span<const std::uint16_t> columns) {
+    const auto struck = [](std::uint16_t pins) { return pins != 0; };
+    const auto first = std::find_if(columns.begin(), columns.end(), struck);
+    if (first == columns.end()) {
+      return;
+    }
+    const auto last = std::find_if(columns.rbegin(), columns.rend(), struck).base();
+    x += static_cast<int>(first - columns.begin()) * width;
+    const std::span<const std::uint16_t> pins(first, last);
+    std::vector<BitImagePass>& passes = current().graphics;
+    // Within a form the head only moves down, so the passes at its height come last.
+    auto same = passes.rbegin();
+    while (same != passes.rend() && same->y == y_ &&
+           (same->column_width != width || (x - same->x) % width != 0)) {
+      ++same;
+    }
+    if (same == passes.rend() || same->y != y_) {
+      if (count_marks(pins.size())) {
+        passes.push_back(BitImagePass{x, y_, width, {pins.begin(), pins.end()}});
+      }
+      return;
+    }
+    BitImagePass& pass = *same;
+    const int start = std::min(pass.x, x);
+    const int end = std::max(pass.x + static_cast<int>(pass.columns.size()) * width,
+                             x + static_cast<int>(pins.size()) * width);
+    const auto size = static_cast<std::size_t>((end - start) / width);
+    if (!count_marks(size - pass.columns.size())) {
+      return;
+    }
+    pass.columns.insert(pass.columns.begin(), static_cast<std::size_t>((pass.x - start) / width),
+                        0);
+    pass.columns.resize(size, 0);
+    pass.x = start;
+    const auto offset = static_cast<std::size_t>((x - start) / width);
+    for (std::size_t i = 0; i < pins.size(); ++i) {
+      pass.columns[offset + i] = static_cast<std::uint16_t>(pass.columns[offset + i] | pins[i]);
     }
   }
 
@@ -390,15 +434,28 @@ class Printer {
       cut_short_ = true;
       return false;
     }
+    if (!drawable(current_)) {
+      return false;
+    }
     sink_(std::exchange(current_, std::move(page)));
     ++pages_;
     marks_ = 0;
     return true;
   }
 
-  // One more character or dot column on the page, unless the page already has all it may.
-  bool count_mark() {
-    if (++marks_ > max_marks_per_page) {
+  // A page whose bit images take too many strokes to draw stops the printer there.
+  bool drawable(const Page& page) {
+    if (graphics_strokes(page) > max_strokes_per_page) {
+      overfull_page_ = pages_;
+      return false;
+    }
+    return true;
+  }
+
+  // More characters or bit-image columns kept for the page, unless it already has all it may.
+  bool count_marks(std::size_t count = 1) {
+    marks_ += count;
+    if (marks_ > max_marks_per_page) {
       overfull_page_ = pages_;
       return false;
     }

@@ -17,9 +17,15 @@ namespace cassette::preview {
 inline constexpr std::size_t max_pages = 100000;
 
 // No printer puts more than this on one page (a page of 11 inches printed full with bit images
-// at 240 dots an inch has some 190,000 columns); a stream that does is not a print to draw,
-// and nothing of it is taken after that page.
+// at 240 dots an inch has some 190,000 columns; columns printed over again count once); a
+// stream that does is not a print to draw, and nothing of it is taken after that page.
 inline constexpr std::size_t max_marks_per_page = 500000;
+
+// Nor do the bit images of one page take more strokes than this to draw (print_head.h: a row
+// of touching dots is one stroke, so a page printed black all over takes some 800, and one of
+// dots spaced apart at 60 an inch all over some 380,000). A page that takes more is refused
+// like one of too many marks, for its drawing would hold that many shapes.
+inline constexpr std::size_t max_strokes_per_page = 400000;
 
 // Receives each form once the paper has moved past it, in order.
 using PageSink = std::function<void(Page&&)>;
@@ -42,7 +48,8 @@ class StreamInterpreter {
   // The stream fed more than max_pages forms; the printer took nothing after them.
   bool cut_short() const;
   // The page, counted from 1, on which the stream printed more than max_marks_per_page
-  // characters and dot columns; 0 if none.
+  // characters and bit-image columns, or bit images of more than max_strokes_per_page
+  // strokes; 0 if none.
   std::size_t overfull_page() const;
 
  private:

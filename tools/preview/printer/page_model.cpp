@@ -10,7 +10,10 @@ int character_width(const Style& style) {
 }
 
 std::size_t Page::marks() const {
-  std::size_t count = graphics.size();
+  std::size_t count = 0;
+  for (const BitImagePass& pass : graphics) {
+    count += pass.columns.size();
+  }
   for (const TextRun& run : runs) {
     count += run.text.size();
   }

@@ -56,22 +56,26 @@ struct TextRun {
   friend bool operator==(const TextRun&, const TextRun&) = default;
 };
 
-// One column of a bit image: bit 0 of pins is the top pin, bit 8 the ninth.
-struct DotColumn {
-  int x = 0;
-  int y = 0;
-  std::uint16_t pins = 0;
+// What one pass of the head struck with a bit image at one height and density: a column of
+// pins for each column position from x on, bit 0 the top pin and bit 8 the ninth. Passes
+// printed over one another on the same columns are kept as one, their pins joined, so that
+// overprinting costs nothing more.
+struct BitImagePass {
+  int x = 0;             // the first column
+  int y = 0;             // the top pin row
+  int column_width = 0;  // horizontal units from one column to the next
+  std::vector<std::uint16_t> columns;
 
-  friend bool operator==(const DotColumn&, const DotColumn&) = default;
+  friend bool operator==(const BitImagePass&, const BitImagePass&) = default;
 };
 
 struct Page {
   int length = 0;  // vertical units
   std::vector<TextRun> runs;
-  std::vector<DotColumn> graphics;
+  std::vector<BitImagePass> graphics;
 
   bool blank() const { return runs.empty() && graphics.empty(); }
-  // The characters and dot columns printed on it.
+  // The characters and bit-image columns it holds.
   std::size_t marks() const;
 };
 

@@ -70,44 +70,48 @@ std::vector<Dot> character_dots(char character, const Style& style) {
   return dots;
 }
 
-namespace {
-
-void add_run_dots(const TextRun& run, std::vector<Dot>& dots) {
-  const double width = inches_across(character_width(run.style));
-  for (std::size_t i = 0; i < run.text.size(); ++i) {
-    const double left = inches_across(run.x) + static_cast<double>(i) * width;
-    for (const Dot& dot : character_dots(run.text[i], run.style)) {
-      dots.push_back({left + dot.x, inches_down(run.y) + dot.y});
-    }
-  }
-}
-
-void add_column_dots(const DotColumn& column, std::vector<Dot>& dots) {
-  for (int pin = 0; pin < 9; ++pin) {
-    if ((column.pins & (1 << pin)) != 0) {
-      dots.push_back({inches_across(column.x), inches_down(column.y) + (pin + 0.5) * pin_pitch});
-    }
-  }
-}
-
-}  // namespace
-
-std::vector<Dot> graphics_dots(const Page& page) {
-  std::vector<Dot> dots;
-  for (const DotColumn& column : page.graphics) {
-    add_column_dots(column, dots);
-  }
-  return dots;
-}
-
-std::vector<Dot> page_dots(const Page& page) {
-  std::vector<Dot> dots;
+void for_each_character_dot(const Page& page, const std::function<void(const Dot&)>& take) {
   for (const TextRun& run : page.runs) {
-    add_run_dots(run, dots);
+    const double width = inches_across(character_width(run.style));
+    for (std::size_t i = 0; i < run.text.size(); ++i) {
+      const double left = inches_across(run.x) + static_cast<double>(i) * width;
+      for (const Dot& dot : character_dots(run.text[i], run.style)) {
+        take({left + dot.x, inches_down(run.y) + dot.y});
+      }
+    }
   }
-  const std::vector<Dot> columns = graphics_dots(page);
-  dots.insert(dots.end(), columns.begin(), columns.end());
-  return dots;
+}
+
+void for_each_stroke(const BitImagePass& pass, const std::function<void(const Stroke&)>& take) {
+  const double step = inches_across(pass.column_width);
+  // Dots closer than their width overlap: a row of them is one stroke.
+  const bool joined = step < dot_diameter;
+  for (int pin = 0; pin < 9; ++pin) {
+    const double y = inches_down(pass.y) + (pin + 0.5) * pin_pitch;
+    const auto struck = [&](std::size_t column) {
+      return column < pass.columns.size() && (pass.columns[column] & (1 << pin)) != 0;
+    };
+    for (std::size_t column = 0; column < pass.columns.size(); ++column) {
+      if (!struck(column)) {
+        continue;
+      }
+      std::size_t last = column;
+      while (joined && struck(last + 1)) {
+        ++last;
+      }
+      const double left = inches_across(pass.x) + static_cast<double>(column) * step;
+      take({left, left + static_cast<double>(last - column) * step, y});
+      column = last;
+    }
+  }
+}
+
+std::size_t graphics_strokes(const Page& page) {
+  std::size_t count = 0;
+  for (const BitImagePass& pass : page.graphics) {
+    for_each_stroke(pass, [&count](const Stroke&) { ++count; });
+  }
+  return count;
 }
 
 }  // namespace cassette::preview

@@ -2,6 +2,8 @@
 // paper, with the print modes applied as the head applies them.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "preview/printer/page_model.h"
@@ -17,11 +19,24 @@ struct Dot {
 // The dots of one character, from the left edge of its cell and the top of its line.
 std::vector<Dot> character_dots(char character, const Style& style);
 
-// The dots of the page's bit images.
-std::vector<Dot> graphics_dots(const Page& page);
+// A row of dots that one pin struck side by side, each overlapping the next: drawn as one
+// stroke of a dot's width from the centre of the first dot to the centre of the last (the same
+// point for a dot on its own).
+struct Stroke {
+  double left = 0;  // inches, as a Dot's
+  double right = 0;
+  double y = 0;
+};
 
-// Every dot of the page: its characters and its bit images.
-std::vector<Dot> page_dots(const Page& page);
+// Hands each dot of the page's characters to take.
+void for_each_character_dot(const Page& page, const std::function<void(const Dot&)>& take);
+
+// Hands each stroke of a bit-image pass to take, pin by pin, so that dense graphics cost a few
+// strokes for each pass of the head rather than one for each dot.
+void for_each_stroke(const BitImagePass& pass, const std::function<void(const Stroke&)>& take);
+
+// The strokes a page's bit images take to draw.
+std::size_t graphics_strokes(const Page& page);
 
 // The diameter of a pin's dot with its spread of ink, in inches.
 inline constexpr double dot_diameter = 0.0135;

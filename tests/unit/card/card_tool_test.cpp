@@ -1,0 +1,642 @@
+// Runs the built cassette-label-card as a user would and measures the cards it draws: on the
+// raster of a PNG and of the PDF, and in the PDF's words as poppler finds them.
+#include <cairo.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "../preview/read_back.h"
+#include "authoring/title_lines.h"
+#include "golden_files.h"
+#include "preview/printer/page_model.h"
+#include "preview/printer/print_head.h"
+
+namespace cassette::card::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using preview::testing::command_output;
+using preview::testing::contents;
+
+constexpr double tolerance = 0.01;  // inches
+constexpr int raster_dpi = 200;
+// What fontconfig keeps is no leak of the tool's, for a build that looks for leaks.
+constexpr const char* leak_rules =
+    "LSAN_OPTIONS=\"${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0:"
+    "suppressions=" CARD_LEAK_RULES "\"";
+
+// A label file as the label entry writes it for these answers.
+std::string label_bytes(const std::string& name, const std::vector<std::string>& titles,
+                        const std::string& bottom, const std::string& side) {
+  std::vector<Text> numbered;
+  for (std::size_t i = 0; i < titles.size(); ++i) {
+    numbered.push_back(number_title(Number::exact(static_cast<double>(i + 1)), titles[i]));
+  }
+  std::vector<std::string> lines{name};
+  for (const Text& line : pack_titles(numbered)) {
+    lines.push_back(line);
+  }
+  lines.insert(lines.end(), {bottom, "", side});
+  return cassette::testing::label_file(lines);
+}
+
+// The tool's drawing as pixels, grey from 0 (ink) to 255 (paper).
+class Raster {
+ public:
+  explicit Raster(const fs::path& png) {
+    cairo_surface_t* surface = cairo_image_surface_create_from_png(png.c_str());
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+      width_ = cairo_image_surface_get_width(surface);
+      height_ = cairo_image_surface_get_height(surface);
+      const int stride = cairo_image_surface_get_stride(surface);
+      const unsigned char* data = cairo_image_surface_get_data(surface);
+      grey_.resize(static_cast<std::size_t>(width_) * height_);
+      for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) {
+          const unsigned char* pixel = data + y * stride + 4 * x;  // B G R A, premultiplied
+          const int alpha = pixel[3];
+          grey_[static_cast<std::size_t>(y) * width_ + x] =
+              static_cast<unsigned char>(255 - alpha + (pixel[0] + pixel[1] + pixel[2]) / 3);
+        }
+      }
+    }
+    cairo_surface_destroy(surface);
+  }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // Paper outside the picture.
+  int grey(int x, int y) const {
+    return x >= 0 && y >= 0 && x < width_ && y < height_
+               ? grey_[static_cast<std::size_t>(y) * width_ + x]
+               : 255;
+  }
+  bool ink(int x, int y) const { return grey(x, y) < 100; }
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<unsigned char> grey_;
+};
+
+// The middles of the runs of ink along a row or a column, in pixels.
+template <typename Ink>
+std::vector<double> runs(int length, const Ink& ink) {
+  std::vector<double> middles;
+  for (int i = 0; i < length;) {
+    if (!ink(i)) {
+      ++i;
+      continue;
+    }
+    const int start = i;
+    while (i < length && ink(i)) {
+      ++i;
+    }
+    middles.push_back((start + i - 1) / 2.0);
+  }
+  return middles;
+}
+
+// Where the marks outside the first card put its edges and folds, in inches from the page's
+// top left corner: the ticks above it give the left edge, the folds and the right edge; the
+// marks beside it the top and the bottom edges.
+struct CardMarks {
+  std::vector<double> across;
+  std::vector<double> down;
+};
+
+CardMarks card_marks(const Raster& raster, int dpi) {
+  int top = 0;
+  while (top < raster.height() &&
+         runs(raster.width(), [&](int x) { return raster.ink(x, top); }).empty()) {
+    ++top;
+  }
+  int left = 0;
+  while (left < raster.width() &&
+         runs(raster.height(), [&](int y) { return raster.ink(left, y); }).empty()) {
+    ++left;
+  }
+  const int middle = static_cast<int>(3.0 / 32 * dpi);  // half a mark
+  CardMarks marks;
+  for (const double x : runs(raster.width(), [&](int x) { return raster.ink(x, top + middle); })) {
+    marks.across.push_back((x + 0.5) / dpi);
+  }
+  for (const double y :
+       runs(raster.height(), [&](int y) { return raster.ink(left + middle, y); })) {
+    marks.down.push_back((y + 0.5) / dpi);
+  }
+  return marks;
+}
+
+struct Word {
+  double left, top, right, bottom;  // points
+  std::string text;
+};
+
+std::vector<Word> pdf_words(const fs::path& pdf) {
+  const std::string page = command_output("pdftotext -bbox -f 1 -l 1 '" + pdf.string() + "' -");
+  const std::regex word(
+      R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+  std::vector<Word> words;
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), word); it != std::sregex_iterator();
+       ++it) {
+    words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]),
+                     std::stod((*it)[4]), (*it)[5]});
+  }
+  return words;
+}
+
+// The lines of text between two x positions (points), column by column, each top to bottom:
+// words on one row are one line unless a gap wider than a space parts them.
+std::vector<std::string> panel_lines(const std::vector<Word>& words, double left, double right) {
+  struct Line {
+    int column;
+    double top;
+    double right;
+    std::string text;
+  };
+  std::vector<Word> inside;
+  std::copy_if(words.begin(), words.end(), std::back_inserter(inside),
+               [&](const Word& word) { return word.left >= left && word.right <= right; });
+  std::sort(inside.begin(), inside.end(), [](const Word& a, const Word& b) {
+    return std::abs(a.top - b.top) > 0.5 ? a.top < b.top : a.left < b.left;
+  });
+  std::vector<Line> lines;
+  const double middle = (left + right) / 2;
+  for (const Word& word : inside) {
+    if (!lines.empty() && std::abs(lines.back().top - word.top) <= 0.5 &&
+        word.left - lines.back().right < (word.bottom - word.top) / 2) {
+      lines.back().text += " " + word.text;
+      lines.back().right = word.right;
+    } else {
+      lines.push_back({word.left < middle ? 0 : 1, word.top, word.right, word.text});
+    }
+  }
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const Line& a, const Line& b) { return a.column < b.column; });
+  std::vector<std::string> texts;
+  for (const Line& line : lines) {
+    texts.push_back(line.text);
+  }
+  return texts;
+}
+
+struct Layout {
+  std::string name;
+  double height = 0;
+  std::vector<double> panels;  // widths from the back flap's outer edge
+};
+
+class CardToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    directory_ = fs::temp_directory_path() /
+                 ("card-tool-" + std::to_string(getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(directory_);
+    fs::create_directories(directory_ / "home");
+    write("mixtape.lbl", cassette::testing::golden_file("mixtape.lbl"));
+  }
+  void TearDown() override { fs::remove_all(directory_); }
+
+  // The tool's exit status, run in the test's directory with a home of its own; -1 if a
+  // signal ended it. The time limit only guards against a hang.
+  int run_card(const std::string& arguments) {
+    const std::string command =
+        "cd '" + directory_.string() + "' && HOME='" + (directory_ / "home").string() +
+        "' XDG_CONFIG_HOME= " + std::string(leak_rules) + " timeout -s KILL 60 '" CARD_TOOL "' " +
+        arguments + " >stdout.txt 2>stderr.txt";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) && WEXITSTATUS(status) < 128 ? WEXITSTATUS(status) : -1;
+  }
+  void write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(directory_ / name, std::ios::binary) << bytes;
+  }
+  std::string output() const { return contents(directory_ / "stdout.txt"); }
+  std::string errors() const { return contents(directory_ / "stderr.txt"); }
+  fs::path file(const std::string& name) const { return directory_ / name; }
+
+  // The shipped layouts, as the tool lists them.
+  std::vector<Layout> layouts() {
+    EXPECT_EQ(run_card("--list-layouts"), 0) << errors();
+    std::vector<Layout> found;
+    const std::string list = output();
+    const std::regex line(R"((?:^|\n)(\S+)  \([0-9.]+ x ([0-9.]+) in: ([^)]*)\))");
+    const std::regex panel(R"([a-z]+=([0-9.]+))");
+    for (auto it = std::sregex_iterator(list.begin(), list.end(), line);
+         it != std::sregex_iterator(); ++it) {
+      Layout layout{(*it)[1], std::stod((*it)[2]), {}};
+      const std::string panels = (*it)[3];
+      for (auto p = std::sregex_iterator(panels.begin(), panels.end(), panel);
+           p != std::sregex_iterator(); ++p) {
+        layout.panels.push_back(std::stod((*p)[1]));
+      }
+      found.push_back(layout);
+    }
+    return found;
+  }
+
+  // The marks of the first card of the PDF, drawn by poppler.
+  CardMarks pdf_marks(const std::string& pdf) {
+    EXPECT_EQ(std::system(("pdftoppm -r " + std::to_string(raster_dpi) + " -png -singlefile '" +
+                           file(pdf).string() + "' '" + file("pdf-page").string() + "'")
+                              .c_str()),
+              0);
+    return card_marks(Raster(file("pdf-page.png")), raster_dpi);
+  }
+
+  fs::path directory_;
+};
+
+void expect_card_shape(const CardMarks& marks, const Layout& layout, const std::string& where) {
+  ASSERT_EQ(marks.across.size(), layout.panels.size() + 1) << where;
+  double edge = 0;
+  for (std::size_t i = 0; i < layout.panels.size(); ++i) {
+    edge += layout.panels[i];
+    EXPECT_NEAR(marks.across[i + 1] - marks.across[0], edge, tolerance) << where << " fold " << i;
+  }
+  ASSERT_GE(marks.down.size(), 2u) << where;
+  EXPECT_NEAR(marks.down[1] - marks.down[0], layout.height, tolerance) << where;
+}
+
+TEST_F(CardToolTest, FoldsAndCutsLieWhereEveryLayoutPutsThem) {
+  const std::vector<Layout> shipped = layouts();
+  ASSERT_GE(shipped.size(), 3u);
+  ASSERT_EQ(shipped[0].name, "standard");
+  EXPECT_EQ(shipped[0].panels, (std::vector<double>{1, 0.5, 2.5625}));
+  for (const Layout& layout : shipped) {
+    const std::string name = layout.name;
+    ASSERT_EQ(run_card("mixtape.lbl mixtape.lbl --layout " + name + " -r " +
+                       std::to_string(raster_dpi) + " -o " + name + ".png"),
+              0)
+        << errors();
+    expect_card_shape(card_marks(Raster(file(name + ".png")), raster_dpi), layout, name + ".png");
+    ASSERT_EQ(
+        run_card("mixtape.lbl mixtape.lbl --paper A4 --layout " + name + " -o " + name + ".pdf"), 0)
+        << errors();
+    expect_card_shape(pdf_marks(name + ".pdf"), layout, name + ".pdf");
+  }
+}
+
+// The background runs 1/8 inch past every cut and stops there, short of the marks.
+TEST_F(CardToolTest, TheBleedRunsAnEighthPastTheCuts) {
+  ASSERT_EQ(run_card("mixtape.lbl --bleed '#808080' -r 200 -o card.png"), 0) << errors();
+  const Raster raster(file("card.png"));
+  const CardMarks marks = card_marks(raster, raster_dpi);
+  ASSERT_EQ(marks.across.size(), 4u);
+  ASSERT_GE(marks.down.size(), 2u);
+  const double middle_y = (marks.down[0] + marks.down[1]) / 2;
+  const double middle_x = (marks.across[0] + marks.across[1]) / 2;
+  const auto grey_at = [&](double x, double y) {
+    return raster.grey(static_cast<int>(x * raster_dpi), static_cast<int>(y * raster_dpi));
+  };
+  for (const double past : {1.0 / 32, 3.0 / 32}) {
+    EXPECT_NEAR(grey_at(marks.across.front() - past, middle_y), 128, 2) << past;
+    EXPECT_NEAR(grey_at(marks.across.back() + past, middle_y), 128, 2) << past;
+    EXPECT_NEAR(grey_at(middle_x, marks.down[0] - past), 128, 2) << past;
+    EXPECT_NEAR(grey_at(middle_x, marks.down[1] + past), 128, 2) << past;
+  }
+  const double beyond = 5.0 / 32;
+  EXPECT_EQ(grey_at(marks.across.front() - beyond, middle_y), 255);
+  EXPECT_EQ(grey_at(marks.across.back() + beyond, middle_y), 255);
+  EXPECT_EQ(grey_at(middle_x, marks.down[0] - beyond), 255);
+  EXPECT_EQ(grey_at(middle_x, marks.down[1] + beyond), 255);
+}
+
+TEST_F(CardToolTest, TwoCardsGoOnASheetOfLetterAndOfA4AndThePdfAsksNotToBeScaled) {
+  const std::pair<const char*, const char*> papers[] = {{"letter", "612 x 792"},
+                                                        {"A4", "595.276 x 841.89"}};
+  for (const auto& [paper, size] : papers) {
+    ASSERT_EQ(run_card(std::string("mixtape.lbl --copies 3 --paper ") + paper + " -o card.pdf"), 0)
+        << errors();
+    const std::string info = command_output("pdfinfo '" + file("card.pdf").string() + "'");
+    EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +2\n"))) << info;
+    EXPECT_TRUE(std::regex_search(info, std::regex(std::string("Page size: +") + size))) << info;
+    EXPECT_EQ(pdf_marks("card.pdf").down.size(), 4u) << paper;  // two cards on the first sheet
+    EXPECT_NE(contents(file("card.pdf")).find("/PrintScaling /None"), std::string::npos);
+  }
+}
+
+TEST_F(CardToolTest, TheSpineCarriesTheNameAlongIt) {
+  ASSERT_EQ(run_card("mixtape.lbl -o card.pdf"), 0) << errors();
+  const CardMarks marks = pdf_marks("card.pdf");
+  ASSERT_EQ(marks.across.size(), 4u);
+  const double spine_left = marks.across[1] * 72;
+  const double spine_right = marks.across[2] * 72;
+  int names = 0;
+  for (const Word& word : pdf_words(file("card.pdf"))) {
+    if (word.text == "MIXTAPE" && word.left >= spine_left && word.right <= spine_right) {
+      ++names;
+      EXPECT_GT(word.bottom - word.top, word.right - word.left);
+      EXPECT_GE(word.top, marks.down[0] * 72);
+      EXPECT_LE(word.bottom, marks.down[1] * 72);
+    }
+  }
+  EXPECT_EQ(names, 1);
+}
+
+// The front's lines for a name and the titles of sides A and B.
+std::vector<std::string> front_lines(const std::string& name, const std::vector<std::string>& a,
+                                     const std::vector<std::string>& b) {
+  std::vector<std::string> lines{name};
+  for (const auto& [heading, titles] : {std::pair{"SIDE A", &a}, std::pair{"SIDE B", &b}}) {
+    lines.push_back(heading);
+    for (std::size_t i = 0; i < titles->size(); ++i) {
+      lines.push_back(std::to_string(i + 1) + ". " + (*titles)[i]);
+    }
+  }
+  return lines;
+}
+
+TEST_F(CardToolTest, EveryTitleOnceInOrderAndNoWordAcrossAFold) {
+  std::vector<std::string> short_a;
+  std::vector<std::string> short_b;
+  for (int i = 1; i <= 30; ++i) {
+    short_a.push_back("Tk" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+    short_b.push_back("Sb" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+  }
+  std::vector<std::string> long_a;
+  std::vector<std::string> long_b;
+  const std::string filler = "with a great many words that run on past the fold";
+  for (int i = 1; i <= 6; ++i) {
+    const std::string a = "Aside" + std::to_string(i) + " " + filler;
+    const std::string b = "Bside" + std::to_string(i) + " " + filler;
+    long_a.push_back((a + " and more to come").substr(0, 53));
+    long_b.push_back((b + " and more to come").substr(0, 53));
+  }
+  ASSERT_EQ(long_a[0].size(), 53u);
+  const struct { std::vector<std::string> a, b; } labels[] = {{short_a, short_b}, {long_a, long_b}};
+  for (const auto& [a, b] : labels) {
+    write("a.lbl", label_bytes("MIXTAPE", a, "LIVE", "A"));
+    write("b.lbl", label_bytes("MIXTAPE", b, "", "B"));
+    ASSERT_EQ(run_card("a.lbl b.lbl -o card.pdf"), 0) << errors();
+    const CardMarks marks = pdf_marks("card.pdf");
+    ASSERT_EQ(marks.across.size(), 4u);
+    const std::vector<Word> words = pdf_words(file("card.pdf"));
+    EXPECT_EQ(panel_lines(words, marks.across[2] * 72, marks.across[3] * 72),
+              front_lines("MIXTAPE", a, b))
+        << a.front();
+    for (const Word& word : words) {
+      for (const double edge : marks.across) {
+        EXPECT_FALSE(word.left < edge * 72 && word.right > edge * 72) << word.text;
+      }
+      EXPECT_GE(word.left, marks.across.front() * 72) << word.text;
+      EXPECT_LE(word.right, marks.across.back() * 72) << word.text;
+      EXPECT_GE(word.top, marks.down[0] * 72) << word.text;
+      EXPECT_LE(word.bottom, marks.down[1] * 72) << word.text;
+    }
+  }
+}
+
+TEST_F(CardToolTest, APanelThatCannotFitIsNamedAndNothingIsWritten) {
+  const struct {
+    const char* options;
+    const char* panel;
+  } cases[] = {{"--min-size 30", "the spine panel overflows by 0.45 in at 30 pt"},
+               {"--min-size 30 --spine name --layout four-panel", "the spine panel"}};
+  for (const auto& [options, panel] : cases) {
+    EXPECT_EQ(run_card(std::string("mixtape.lbl ") + options + " -o card.pdf"), 1) << options;
+    const std::string said = errors();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find(panel), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(file("card.pdf")));
+  }
+}
+
+TEST_F(CardToolTest, BadInputGetsOneLineAndNoFile) {
+  write("short.lbl", cassette::testing::label_file({"MIXTAPE", "1. Alpha"}));
+  ASSERT_EQ(mkfifo(file("pipe.lbl").c_str(), 0600), 0);
+  const struct {
+    const char* arguments;
+    int status;
+    const char* message;
+  } cases[] = {
+      {"short.lbl -o card.pdf", 1, "'short.lbl' is not a whole label file: Input past end"},
+      {"missing.lbl -o card.pdf", 1, "cannot read 'missing.lbl': No such file or directory"},
+      {"home -o card.pdf", 1, "cannot read 'home': it is not a file"},
+      {"pipe.lbl -o card.pdf", 1, "cannot read 'pipe.lbl': it is not a file"},
+      {"mixtape.lbl --font 'No Such Font Family' -o card.pdf", 1, "is not installed"},
+      {"mixtape.lbl --layout nothing -o card.pdf", 1, "no card layout is called 'nothing'"},
+      {"mixtape.lbl --titles inside -o card.pdf", 2, "has no inside panel"},
+      {"mixtape.lbl -o card.txt", 2, "cannot tell the kind of 'card.txt'"},
+      {"mixtape.lbl mixtape.lbl mixtape.lbl -o card.pdf", 2, "at most two label files"},
+      {"-o card.pdf", 2, "no label file"},
+      {"mixtape.lbl --min-size 0 -o card.pdf", 2, "is not a size from 1 to 72 points"},
+      {"mixtape.lbl --copies 0 -o card.pdf", 2, "is not a count of cards"},
+      {"mixtape.lbl --paper legal -o card.pdf", 2, "is not Letter or A4"},
+      {"mixtape.lbl --bleed red -o card.pdf", 2, "is not a colour"},
+  };
+  for (const auto& [arguments, status, message] : cases) {
+    EXPECT_EQ(run_card(arguments), status) << arguments;
+    const std::string said = errors();
+    EXPECT_NE(said.find(message), std::string::npos) << arguments << ": " << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), status == 2 ? 2 : 1) << said;
+    EXPECT_FALSE(fs::exists(file("card.pdf"))) << arguments;
+  }
+}
+
+TEST_F(CardToolTest, TheUsersLayoutsAddToTheShippedOnes) {
+  fs::create_directories(directory_ / "home/.config/cassette-label");
+  write("home/.config/cassette-label/card-layouts",
+        "standard 4 back=0.75 spine=0.5 front=2.5625 -- my own\nslim 3.9 spine=0.4 front=2.5\n");
+  const std::vector<Layout> found = layouts();
+  ASSERT_GE(found.size(), 4u);
+  EXPECT_EQ(found[0].panels, (std::vector<double>{0.75, 0.5, 2.5625}));
+  EXPECT_EQ(found.back().name, "slim");
+  ASSERT_EQ(run_card("mixtape.lbl --layout slim -r 200 -o slim.png"), 0) << errors();
+  expect_card_shape(card_marks(Raster(file("slim.png")), raster_dpi), found.back(), "slim");
+
+  write("home/.config/cassette-label/card-layouts", "broken 4 front=2\n");
+  EXPECT_EQ(run_card("mixtape.lbl -o card.pdf"), 1);
+  EXPECT_NE(errors().find("card-layouts:1: a card needs a front and a spine"), std::string::npos)
+      << errors();
+}
+
+std::string without_blanks(std::string text) {
+  std::erase_if(text, [](unsigned char c) { return std::isspace(c); });
+  return text;
+}
+
+// Real text in either font, the PC characters of the file as their Unicode characters: 82 is
+// e with an acute accent, E1 the sharp s, 9C the pound sign.
+TEST_F(CardToolTest, RealTextInThePdfAndTheSvg) {
+  write("cafe.lbl", label_bytes("CAF\x90 MIXTAPE",
+                                {"Caf\x82",
+                                 "Stra\xE1"
+                                 "e",
+                                 "\x9C"
+                                 "5 Song"},
+                                "LIVE", "A"));
+  const std::vector<std::string> words = {"CAFÉ MIXTAPE", "SIDE A",     "1. Café",
+                                          "2. Straße",    "3. £5 Song", "LIVE"};
+  for (const char* font : {"'DejaVu Sans'", "dot-matrix"}) {
+    ASSERT_EQ(run_card(std::string("cafe.lbl --font ") + font + " -o card.pdf"), 0) << errors();
+    // In the order drawn, and the characters alone: pdftotext gives each character turned
+    // along the spine a line of its own.
+    const std::string text =
+        without_blanks(command_output("pdftotext -raw '" + file("card.pdf").string() + "' -"));
+    for (const std::string& word : words) {
+      EXPECT_NE(text.find(without_blanks(word)), std::string::npos)
+          << font << ": " << word << " in " << text;
+    }
+    ASSERT_EQ(run_card(std::string("cafe.lbl --font ") + font + " -o card.svg"), 0) << errors();
+    const std::string svg = contents(file("card.svg"));
+    for (const std::string& word : {words[1], words[2], words[4]}) {
+      EXPECT_NE(svg.find(">" + word + "<"), std::string::npos) << font << ": " << word;
+    }
+    // The name on the front, and turned along the spine.
+    const std::regex name(R"re(<text [^>]*?(transform="rotate\(90 [^>]*)?>CAFÉ MIXTAPE</text>)re");
+    std::vector<bool> turned;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), name); it != std::sregex_iterator();
+         ++it) {
+      turned.push_back((*it)[1].matched);
+    }
+    std::sort(turned.begin(), turned.end());
+    EXPECT_EQ(turned, (std::vector<bool>{false, true})) << font;
+  }
+}
+
+// The dots of the name's letters on the card, at a scale and place found from their ink, are
+// the dots the preview strikes for them: ink at each, paper where there is none.
+TEST_F(CardToolTest, TheDotMatrixFontStrikesThePreviewsDots) {
+  constexpr int dpi = 600;
+  ASSERT_EQ(run_card("mixtape.lbl --font dot-matrix -r 600 -o card.png"), 0) << errors();
+  const Raster raster(file("card.png"));
+  const CardMarks marks = card_marks(raster, dpi);
+  ASSERT_EQ(marks.across.size(), 4u);
+  // The name is the first ink on the front, below its top edge.
+  const int left = static_cast<int>((marks.across[2] + 0.03) * dpi);
+  const int right = static_cast<int>((marks.across[3] - 0.01) * dpi);
+  const auto row_has_ink = [&](int y) {
+    for (int x = left; x < right; ++x) {
+      if (raster.ink(x, y)) {
+        return true;
+      }
+    }
+    return false;
+  };
+  int top = static_cast<int>((marks.down[0] + 0.01) * dpi);
+  while (!row_has_ink(top)) {
+    ++top;
+  }
+  int bottom = top;
+  while (row_has_ink(bottom + 1) || row_has_ink(bottom + 2) || row_has_ink(bottom + 3)) {
+    ++bottom;
+  }
+  int ink_left = right;
+  int ink_right = left;
+  for (int y = top; y <= bottom; ++y) {
+    for (int x = left; x < right; ++x) {
+      if (raster.ink(x, y)) {
+        ink_left = std::min(ink_left, x);
+        ink_right = std::max(ink_right, x);
+      }
+    }
+  }
+
+  preview::Style bold;
+  bold.emphasised = true;
+  const double advance =
+      static_cast<double>(preview::character_width(bold)) / preview::horizontal_units_per_inch;
+  std::vector<preview::Dot> dots;
+  const std::string name = "MIXTAPE";
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    for (const preview::Dot& dot : preview::character_dots(name[i], bold)) {
+      dots.push_back({dot.x + static_cast<double>(i) * advance, dot.y});
+    }
+  }
+  double min_x = dots[0].x, max_x = dots[0].x, min_y = dots[0].y, max_y = dots[0].y;
+  for (const preview::Dot& dot : dots) {
+    min_x = std::min(min_x, dot.x);
+    max_x = std::max(max_x, dot.x);
+    min_y = std::min(min_y, dot.y);
+    max_y = std::max(max_y, dot.y);
+  }
+  const double diameter = preview::dot_diameter;
+  const double scale = (ink_right - ink_left + 1) / (max_x - min_x + diameter);
+  EXPECT_NEAR((bottom - top + 1) / (max_y - min_y + diameter), scale, scale * 0.03);
+  const auto pixel = [&](double x, double y) {
+    return std::pair{static_cast<int>(ink_left + (x - min_x + diameter / 2) * scale),
+                     static_cast<int>(top + (y - min_y + diameter / 2) * scale)};
+  };
+  for (const preview::Dot& dot : dots) {
+    const auto [x, y] = pixel(dot.x, dot.y);
+    EXPECT_TRUE(raster.ink(x, y)) << "no dot at " << dot.x << ", " << dot.y;
+  }
+  // Every place of the cells' grid that no dot reaches is paper.
+  const double half_dot = advance / 12;
+  int blanks = 0;
+  for (double y = min_y; y <= max_y + 1e-9; y += 1.0 / 72) {
+    for (double x = min_x; x <= max_x + 1e-9; x += half_dot) {
+      const bool near_a_dot = std::any_of(dots.begin(), dots.end(), [&](const preview::Dot& dot) {
+        return std::hypot(dot.x - x, dot.y - y) < diameter;
+      });
+      if (!near_a_dot) {
+        const auto [px, py] = pixel(x, y);
+        EXPECT_FALSE(raster.ink(px, py)) << "ink at " << x << ", " << y;
+        ++blanks;
+      }
+    }
+  }
+  EXPECT_GT(blanks, 50);
+}
+
+// From a playlist to the card: the label maker splits twelve tracks of seven minutes over the
+// sides of a C90, six and six, and the card shows both sides' titles as the labels hold them.
+TEST_F(CardToolTest, TheLabelsOfTheLabelMakerMakeTheirCard) {
+  std::string list;
+  std::vector<std::string> side_a;
+  std::vector<std::string> side_b;
+  for (int i = 1; i <= 12; ++i) {
+    const std::string title = "Track " + std::to_string(i);
+    list += "7:00\t" + title + "\n";
+    (i <= 6 ? side_a : side_b).push_back(title);
+  }
+  write("road.txt", list);
+  ASSERT_EQ(std::system(("cd '" + directory_.string() +
+                         "' && '" MAKE_TOOL "' --tape C90 --name 'ROAD TRIP' road.txt 2>make.txt")
+                            .c_str()),
+            0)
+      << contents(file("make.txt"));
+  ASSERT_EQ(run_card("ROADTRIA.lbl ROADTRIB.lbl -o card.pdf"), 0) << errors();
+
+  const CardMarks marks = pdf_marks("card.pdf");
+  ASSERT_EQ(marks.across.size(), 4u);
+  const std::vector<Word> words = pdf_words(file("card.pdf"));
+  EXPECT_EQ(panel_lines(words, marks.across[2] * 72, marks.across[3] * 72),
+            front_lines("ROAD TRIP", side_a, side_b));
+  // Along the spine, each word is a line of its own for poppler.
+  EXPECT_EQ(panel_lines(words, marks.across[1] * 72, marks.across[2] * 72),
+            (std::vector<std::string>{"ROAD", "TRIP"}));
+}
+
+TEST_F(CardToolTest, AnInterruptedRunLeavesNoFile) {
+  write("card.pdf", "before");
+  // The signal comes once the temporary file is there, or not at all if the run has ended.
+  const std::string command = "cd '" + directory_.string() +
+                              "' || exit; '" CARD_TOOL
+                              "' mixtape.lbl --copies 100000 -o card.pdf 2>/dev/null & tool=$!; "
+                              "while kill -0 $tool 2>/dev/null && ! ls .card.pdf.* >/dev/null "
+                              "2>&1; do sleep 0.01; done; kill -TERM $tool; wait $tool; echo $?";
+  const std::string status = command_output(command);
+  EXPECT_EQ(status, "143\n");
+  EXPECT_EQ(contents(file("card.pdf")), "before");
+  for (const auto& entry : fs::directory_iterator(directory_)) {
+    EXPECT_EQ(entry.path().filename().string().find(".card.pdf"), std::string::npos)
+        << entry.path();
+  }
+}
+
+}  // namespace
+}  // namespace cassette::card::testing

@@ -1,0 +1,56 @@
+// The card's command line: the labels to read, the file to write, and how to draw the card.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "output/drawing_file.h"
+#include "output/tool_run.h"
+
+namespace cassette::card {
+
+inline constexpr const char* program_name = "cassette-label-card";
+inline constexpr const char* default_layout = "standard";
+inline constexpr const char* default_font = "DejaVu Sans";
+inline constexpr double default_min_size = 5;
+inline constexpr int default_dots_per_inch = 300;
+inline constexpr long max_copies = 100000;
+
+enum class TitlesPanel { chosen_by_layout, front, inside };
+
+struct CardOptions {
+  std::vector<std::string> labels;  // side A, then side B if given
+  std::string output;               // "-": standard output
+  output::OutputFormat format = output::OutputFormat::pdf;
+  int dots_per_inch = default_dots_per_inch;
+  std::string layout = default_layout;
+  std::string font = default_font;
+  double min_size = default_min_size;
+  double paper_width = 8.5;  // inches: Letter
+  double paper_height = 11;
+  long copies = 1;
+  std::optional<std::array<double, 3>> bleed;
+  TitlesPanel titles = TitlesPanel::chosen_by_layout;
+  bool spine_bottom_line = true;
+};
+
+enum class Request { card, list_layouts, help, version };
+
+struct CommandLine {
+  Request request = Request::card;
+  CardOptions options;
+};
+
+using output::UsageError;
+
+// The arguments after the program name. Throws UsageError.
+CommandLine parse_command_line(std::span<const std::string_view> arguments);
+
+std::string_view help_text();
+std::string_view version_text();
+
+}  // namespace cassette::card

@@ -1,0 +1,30 @@
+// cassette-label-card: draws the J-card for a cassette's case from its label files.
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "card/cli/card_writer.h"
+#include "card/cli/command_line.h"
+#include "output/tool_run.h"
+
+int main(int argc, char** argv) {
+  using namespace cassette::card;
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  return cassette::output::run_tool(program_name, [&] {
+    const CommandLine command_line = parse_command_line(arguments);
+    switch (command_line.request) {
+      case Request::help:
+        std::cout << help_text();
+        break;
+      case Request::version:
+        std::cout << version_text();
+        break;
+      case Request::list_layouts:
+        list_layouts();
+        break;
+      case Request::card:
+        write_card(command_line.options);
+        break;
+    }
+  });
+}

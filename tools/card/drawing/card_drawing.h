@@ -1,0 +1,67 @@
+// A J-card at true size: its panels' text fitted, its fold lines, and the marks outside it
+// that show where to cut and fold; as many cards to a sheet of paper as fit.
+#pragma once
+
+#include <cairo.h>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "card/content/card_content.h"
+#include "card/drawing/card_layouts.h"
+#include "card/drawing/panel_fitting.h"
+#include "card/drawing/text_face.h"
+#include "output/output_page.h"
+
+namespace cassette::card {
+
+struct FittedPanel {
+  PanelKind kind = PanelKind::front;
+  double left = 0;  // inches from the card's left edge
+  double width = 0;
+  bool turned = false;  // the spine and the back flap read along their length
+  PanelFit fit;
+};
+
+struct FittedCard {
+  double width = 0;  // inches
+  double height = 0;
+  std::vector<FittedPanel> panels;
+};
+
+// Fits every panel's text, at no less than smallest points. Throws ToolError naming the first
+// panel that does not fit and by how much.
+FittedCard fit_card(const CardLayout& layout, const CardContent& content, const TextFace& face,
+                    double smallest);
+
+struct Paper {
+  double width = 0;  // inches, in its usual orientation
+  double height = 0;
+};
+
+struct SheetFinish {
+  Paper paper;
+  std::optional<std::array<double, 3>> bleed;  // the card's background, past its edges
+};
+
+struct SheetPlan {
+  int columns = 0;
+  int rows = 0;
+  double left = 0;  // inches: the first card's top left corner on the paper
+  double top = 0;
+  double pitch_x = 0;  // from one card to the next
+  double pitch_y = 0;
+  int cards() const { return columns * rows; }
+};
+
+// Throws ToolError when not one card with its marks fits on the paper.
+SheetPlan plan_sheet(const FittedCard& card, const SheetFinish& finish);
+
+// The sheets for copies cards, each drawing the cards it holds; the card and the face must
+// outlive them.
+void card_sheets(const FittedCard& card, const TextFace& face, const SheetFinish& finish,
+                 long copies, const std::function<void(output::OutputPage&&)>& add_page);
+
+}  // namespace cassette::card
