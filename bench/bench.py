@@ -14,6 +14,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import textwrap
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -373,10 +374,31 @@ def main():
 
     table = [("what", "measured", "budget", "within")]
     table += [(r.what, r.measured, r.budget, "yes" if r.within else "NO") for r in rows]
-    widths = [max(len(line[i]) for line in table) for i in range(4)]
-    for line in table:
-        print("  ".join(cell.ljust(width) for cell, width in zip(line, widths)).rstrip())
+    for line in table_lines(table, COLUMN_WIDTHS):
+        print(line)
     return 0 if all(r.within for r in rows) else 1
+
+
+# what, measured, budget and within, two blanks apart: 80 columns.
+COLUMN_WIDTHS = (34, 22, 12, 6)
+
+
+def table_lines(table, widths):
+    """The rows of cells, each cell wrapped at blanks to at most its column's
+    width, a column no wider than its widest cell; a row of more than one line
+    is set apart by an empty line."""
+    widths = [min(width, max(len(line[i]) for line in table)) for i, width in enumerate(widths)]
+    apart = False
+    for line in table:
+        cells = [textwrap.wrap(cell, width) or [""] for cell, width in zip(line, widths)]
+        height = max(len(cell) for cell in cells)
+        if height > 1 and not apart:
+            yield ""
+        for parts in itertools.zip_longest(*cells, fillvalue=""):
+            yield "  ".join(part.ljust(width) for part, width in zip(parts, widths)).rstrip()
+        apart = height > 1
+        if apart:
+            yield ""
 
 
 if __name__ == "__main__":

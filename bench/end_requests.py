@@ -13,7 +13,7 @@ import tempfile
 import time
 
 from label_dialogue import label_file, print_label, to_menu
-from process_state import ended
+from process_state import end_recorded, ended, recording_pid
 from tmux_harness import TmuxSession
 
 LABEL = label_file([b"BENCH MARKS", b" 1. Alpha ", *[b""] * 6, b"A", b"LIVE"])
@@ -69,13 +69,17 @@ def _keys_queued(tmux):
     time.sleep(0.5)
 
 
+# Each spooler leaves its process id, so that whatever of it outlives the
+# program is ended after the measurement.
 STATES = [("waiting at the menu", to_menu, {}),
           ("printing 10^7 copies", _long_print, {}),
-          ("printer stall", _printer_stall, {"CASSETTE_LABEL_LPT1": "|sleep 600"}),
+          ("printer stall", _printer_stall,
+           {"CASSETTE_LABEL_LPT1": recording_pid("exec sleep 600")}),
           ("spooler not ending", _spooler_running,
-           {"CASSETTE_LABEL_LPT1": "|cat > /dev/null; exec sleep 600"}),
+           {"CASSETTE_LABEL_LPT1": recording_pid("cat > /dev/null; exec sleep 600")}),
           ("spooler deaf to SIGTERM", _spooler_running,
-           {"CASSETTE_LABEL_LPT1": "|trap '' TERM; cat > /dev/null; while :; do sleep 1; done"}),
+           {"CASSETTE_LABEL_LPT1": recording_pid(
+               "trap '' TERM; cat > /dev/null; while :; do sleep 1; done")}),
           ("reading a 100 GiB file", _huge_file, {}),
           ("keys queued behind a full line", _keys_queued, {})]
 
@@ -102,15 +106,19 @@ def _seconds_to_exit(program, reach, env, end):
             tmux.wait_for_exit()  # and the session's own files written
         return seconds
     finally:
+        end_recorded(tmux.workdir)
         tmux.close()
 
 
 def end_request_rows(program, row):
+    """One row for each state, with the time of each kind of end request."""
     rows = []
     for state, reach, env in STATES:
-        for name, end in [("SIGTERM", signal.SIGTERM), ("SIGHUP", signal.SIGHUP),
-                          ("terminal gone", None)]:
-            seconds = _seconds_to_exit(program, reach, env, end)
-            rows.append(row(f"{name} to exit, {state}", f"{seconds * 1e3:.0f} ms",
-                            f"< {BUDGET_SECONDS:.0f} s", seconds < BUDGET_SECONDS))
+        times = [(name, _seconds_to_exit(program, reach, env, end))
+                 for name, end in [("SIGTERM", signal.SIGTERM), ("SIGHUP", signal.SIGHUP),
+                                   ("terminal gone", None)]]
+        rows.append(row(f"end request to exit, {state}",
+                        ", ".join(f"{name} {seconds * 1e3:.0f} ms" for name, seconds in times),
+                        f"< {BUDGET_SECONDS:.0f} s each",
+                        all(seconds < BUDGET_SECONDS for _, seconds in times)))
     return rows

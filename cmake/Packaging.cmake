@@ -58,6 +58,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/debian/copyright ${cassette_changelog_gz}
   DESTINATION ${CMAKE_INSTALL_DOCDIR}
   PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
+# Everything that cmake --install installs, and nothing more: what scripts/run.sh builds.
+add_custom_target(installable DEPENDS ${cassette_programs} cassette-man-pages cassette-changelog)
+
 # The Debian package. Its Depends field comes from dpkg-shlibdeps, which reads the
 # libraries that the installed programs are linked with.
 set(CASSETTE_PACKAGE_MAINTAINER "Cassette Label Works <maintainers@cassette-label.invalid>"
@@ -110,13 +113,16 @@ set(CPACK_SOURCE_IGNORE_FILES
 
 include(CPack)
 
-# The package check builds the package and inspects it. It needs the Debian packaging
-# tools, lintian and tmux, so only a run that asks for it (-DCASSETTE_PACKAGE_TEST=ON) registers it.
-option(CASSETTE_PACKAGE_TEST "Register the test that builds and checks the Debian package" OFF)
+# The package check builds the package and inspects it; the check as a user follows the
+# README's commands as a user without root, from a copy of the sources. They need the
+# Debian packaging tools, lintian, tmux and CUPS, so only a run that asks for them
+# (-DCASSETTE_PACKAGE_TEST=ON) registers them.
+option(CASSETTE_PACKAGE_TEST "Register the tests of the Debian package and of the README as a user" OFF)
 if(CASSETTE_PACKAGE_TEST)
   enable_testing()
   add_test(NAME package
     COMMAND ${PROJECT_SOURCE_DIR}/tests/package/check-package.sh
       ${CMAKE_COMMAND} ${CMAKE_CPACK_COMMAND} ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR} ${PROJECT_VERSION})
-  set_tests_properties(package PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE SKIP_RETURN_CODE 77)
+  add_test(NAME readme_as_user COMMAND ${PROJECT_SOURCE_DIR}/tests/as_user/check-as-user.sh ${PROJECT_SOURCE_DIR})
+  set_tests_properties(package readme_as_user PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE SKIP_RETURN_CODE 77)
 endif()

@@ -7,7 +7,7 @@
 # Exits non-zero when a budget is missed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh --tests
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DCASSETTE_TESTS=OFF >/dev/null
 cmake --build build-release --target cassette-label cassette-label-preview cassette-label-make \
   cassette-label-card bare-ncurses exec-stamp peak-rss

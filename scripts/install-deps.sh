@@ -1,14 +1,29 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing need, when missing.
+# Installs the Debian packages that are missing: those that building and
+# running the programs need, and with --tests also those that the tests, the
+# sanitizer and fuzz builds and the benchmark need.
+#
+#   scripts/install-deps.sh [--tests]
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-dev
-  libgmp-dev libmpfr-dev libcairo2-dev libbenchmark-dev clang libclang-rt-dev
-  tmux python3 file dpkg-dev groff-base mandoc man-db valgrind lintian
-  cups cups-client cups-filters netcat-openbsd
-  glabels-data libxml2-dev libpng-dev poppler-utils enscript ghostscript
-  libtag1-dev libcue-dev sox flac vorbis-tools opus-tools lame
-  libpango1.0-dev fonts-dejavu-core)
+# Building the programs, their manual pages and their Debian package, and what
+# the programs use at run time.
+run_packages=(cmake ninja-build g++ pkg-config python3 gzip dpkg-dev file
+  libncurses-dev libcairo2-dev libpng-dev libxml2-dev libtag1-dev libcue-dev libpango1.0-dev
+  glabels-data fonts-dejavu-core man-db groff-base)
+
+# The tests, the sanitizer and fuzz builds, the package check and the benchmark.
+test_packages=(libgtest-dev libgmock-dev libgmp-dev libmpfr-dev libbenchmark-dev
+  clang libclang-rt-dev tmux mandoc valgrind lintian passwd util-linux procps
+  cups cups-client cups-filters netcat-openbsd poppler-utils enscript ghostscript
+  sox flac vorbis-tools opus-tools lame)
+
+packages=("${run_packages[@]}")
+case ${1:-} in
+  --tests) packages+=("${test_packages[@]}") ;;
+  "") ;;
+  *) echo "usage: $0 [--tests]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -17,8 +32,6 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing: ${missing[*]}"
-sudo_cmd=()
-[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+scripts=$(dirname "$0")
+"$scripts/as-root.sh" apt-get update -qq
+"$scripts/as-root.sh" apt-get install -y -qq --no-install-recommends "${missing[@]}"

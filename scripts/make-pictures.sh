@@ -5,7 +5,7 @@
 # J-card of the MIXTAPE label drawn by cassette-label-card (PNG).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh --tests
 cmake -S . -B build-pictures -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-pictures --target cassette-label cassette-label-preview cassette-label-card
 python3 scripts/screen_pictures.py build-pictures/bin/cassette-label \

@@ -20,6 +20,4 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-release/CMakeCache.
 deb=$PWD/build-release/cassette-label_${version}_$(dpkg --print-architecture).deb
 echo "The package: $deb"
 [ "$install" -eq 1 ] || exit 0
-sudo_cmd=()
-[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-"${sudo_cmd[@]}" apt-get install -y "$deb"
+scripts/as-root.sh apt-get install -y "$deb"

@@ -284,7 +284,7 @@ def make_pictures(program, preview, directory):
                        check=True)
         print(f"{label}: {os.path.getsize(label)} bytes")
         sheet = os.path.join(directory, "label-sheet.png")
-        subprocess.run([preview, "--dpi", "60", "--sheet", "Begalabel M-1000", "--outlines",
+        subprocess.run([preview, "--dpi", "100", "--sheet", "Begalabel M-1000", "--outlines",
                         capture, "-o", sheet], check=True)
         print(f"{sheet}: {os.path.getsize(sheet)} bytes")
         window = os.path.join(directory, "label-window.svg")

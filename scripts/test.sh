@@ -10,7 +10,7 @@
 # The builds' output and the results are kept in build-results/.
 set -uo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh || exit 1
+scripts/install-deps.sh --tests || exit 1
 jobs=${JOBS:-$(nproc)}
 results=$PWD/build-results
 rm -rf "$results"
@@ -49,11 +49,13 @@ run_tests() {
   result_files+=("$PWD/$dir/ctest-results.xml")
 }
 
-if build normal build all -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCASSETTE_PACKAGE_TEST=ON; then
+# The tests are asked for by name: scripts/run.sh configures the same build/ without them.
+if build normal build all -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCASSETTE_TESTS=ON \
+    -DCASSETTE_PACKAGE_TEST=ON; then
   run_tests build
 fi
 
-if build sanitizers build-asan all -DCMAKE_BUILD_TYPE=Debug -DCASSETTE_SANITIZE=ON; then
+if build sanitizers build-asan all -DCMAKE_BUILD_TYPE=Debug -DCASSETTE_TESTS=ON -DCASSETTE_SANITIZE=ON; then
   run_tests build-asan ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 fi
 

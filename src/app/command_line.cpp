@@ -33,7 +33,8 @@ constexpr std::string_view usage =
     "Exit status: 0 at every end of a run (error reports included), 1 when it\n"
     "cannot start, 2 for a bad command line, 70 for an internal failure.\n"
     "\n"
-    "The full reference: man cassette-label\n";
+    "The full reference: man cassette-label, or before installing, in the source\n"
+    "tree: man -l man/cassette-label.1\n";
 
 constexpr std::string_view version = "cassette-label " CASSETTE_VERSION "\n";
 

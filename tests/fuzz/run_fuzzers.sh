@@ -19,6 +19,9 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$findings"
 
+# The targets run side by side, so the whole run takes the time of one.
+echo "Fuzzing ${#targets[@]} targets at once for $seconds s each, until about" \
+  "$(date -d "+$seconds seconds" +%H:%M:%S); findings go to $findings/"
 declare -A runs
 for target in "${targets[@]}"; do
   program="$build/bin/fuzz_$target"

@@ -97,6 +97,17 @@ FileDevice Yes
 """
 
 
+# The administration tools lie in /usr/sbin, which a user's PATH often lacks.
+_TOOL_PATH = os.pathsep.join([os.environ.get("PATH", os.defpath), "/usr/sbin", "/sbin"])
+
+
+def _tool(name):
+    found = shutil.which(name, path=_TOOL_PATH)
+    if found is None:
+        raise FileNotFoundError(f"{name} is not installed (scripts/install-deps.sh --tests)")
+    return found
+
+
 def _free_port():
     with socket.socket() as probe:
         probe.bind(("127.0.0.1", 0))
@@ -139,7 +150,7 @@ class CupsServer:
             f.write(_RAW_PPD)
         with open(os.path.join(self.root, "log", "stderr"), "w") as log:
             self._process = subprocess.Popen(
-                [shutil.which("cupsd") or "/usr/sbin/cupsd", "-f",
+                [_tool("cupsd"), "-f",
                  "-c", os.path.join(conf, "cupsd.conf"),
                  "-s", os.path.join(conf, "cups-files.conf")],
                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=log)
@@ -165,7 +176,7 @@ class CupsServer:
             self.root = None
 
     def _lp(self, tool, *arguments, check=True):
-        return subprocess.run([tool, "-h", self.address, *arguments], capture_output=True,
+        return subprocess.run([_tool(tool), "-h", self.address, *arguments], capture_output=True,
                               text=True, check=check, timeout=30)
 
     def add_file_queue(self, name):

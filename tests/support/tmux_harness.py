@@ -146,7 +146,18 @@ class TmuxSession:
             subprocess.run(["tmux", "-L", self._socket, "kill-server"], env=_TMUX_ENV,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             self._started = False
-        self._tempdir.cleanup()
+        # The pane's processes end as the server goes, and one may still write
+        # a last file (its status, the recorded output) while the directory is
+        # being removed.
+        give_up = time.monotonic() + 5
+        while True:
+            try:
+                self._tempdir.cleanup()
+                return
+            except OSError:
+                if time.monotonic() > give_up:
+                    raise
+                time.sleep(_POLL)
 
     # --- the screen ---------------------------------------------------------
 

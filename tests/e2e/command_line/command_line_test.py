@@ -22,7 +22,7 @@ class CommandLineTest(ProgramTest):
         usage = result.stdout.decode()
         self.assertTrue(usage.startswith("Usage: cassette-label"), usage)
         for text in ("cassette", "CASSETTE_LABEL_DRIVE_A", "CASSETTE_LABEL_LPT1", "lpt1.prn",
-                     ".lbl", "man cassette-label"):
+                     ".lbl", "man cassette-label", "man -l man/cassette-label.1"):
             self.assertIn(text, usage)
         self.assertLessEqual(max(len(line) for line in usage.splitlines()), 80, usage)
 

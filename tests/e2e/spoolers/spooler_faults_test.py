@@ -12,6 +12,7 @@ import time
 
 from e2e_runner import main
 from label_dialogue import MENU, answer, exit_program, print_label, wait_for_report
+from process_state import end_recorded, recording_pid
 from spooler_test import SpoolerTest, print_request, request
 
 
@@ -54,14 +55,15 @@ class SpoolerFaultsTest(SpoolerTest):
     # it ends as a break, not at the printer's time-out or the job's end.
     def test_an_end_request_ends_a_wait_for_a_printer_as_a_break(self):
         waits = [
-            ("a spooler that has not ended", "|cat > /dev/null; exec sleep 60", 1),
-            ("a spooler that reads nothing", "|exec sleep 60", 300),
+            ("a spooler that has not ended", recording_pid("cat > /dev/null; exec sleep 60"), 1),
+            ("a spooler that reads nothing", recording_pid("exec sleep 60"), 300),
             ("a capture file on a FIFO that nobody reads", "fifo", 300),
         ]
         for what, port, copies in waits:
             for signum in (signal.SIGTERM, signal.SIGHUP):
                 with self.subTest(what, signal=signum.name):
                     tmux = self.start_spooled(port)
+                    self.addCleanup(end_recorded, tmux.workdir)
                     fifo = os.path.join(tmux.workdir, "fifo")
                     os.mkfifo(fifo)
                     # A reader that never reads, so that writes find no room.

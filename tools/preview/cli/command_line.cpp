@@ -158,7 +158,8 @@ constexpr OptionSpec option_table[] = {
      "  chooses the kind:\n"
      "  .pdf  a page for each form or sheet, with real text\n"
      "  .png  the pages one under another, as the paper strip\n"
-     "  .svg  the same strip, drawn as vectors",
+     "  .svg  the same strip, drawn as vectors, with its text\n"
+     "        as an invisible layer to find and copy",
      [](Reading& reading, std::string_view, std::string_view value) {
        options_of(reading).output = std::string(value);
      }},
