@@ -243,13 +243,12 @@ TEST_F(PreviewToolTest, PdfHasAPageOfTrueSizeForEachFormAndItsText) {
   EXPECT_NE(fonts.find("Type 3"), std::string::npos) << fonts;
 }
 
-// The lines of a text that hold anything, their runs of blanks made one and their ends trimmed.
+// The lines of a text that hold anything, their ends trimmed.
 std::vector<std::string> printed_lines(const std::string& text) {
   std::vector<std::string> found;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
-    line = std::regex_replace(line, std::regex("[ \f]+"), " ");
-    line = std::regex_replace(line, std::regex("^ | $"), "");
+    line = std::regex_replace(line, std::regex("^[ \f]+|[ \f]+$"), "");
     if (!line.empty()) {
       found.push_back(line);
     }
@@ -257,11 +256,12 @@ std::vector<std::string> printed_lines(const std::string& text) {
   return found;
 }
 
-// A reader copies each printed line whole, from top to bottom, and prints the page at 100 %.
+// A reader copies each printed line whole with its blanks, from top to bottom, in both of
+// pdftotext's modes, and prints the page at 100 %.
 TEST_F(PreviewToolTest, ALabelReadsInOrderAndAsksToBePrintedAtTrueSize) {
   const std::string golden = cassette::testing::golden_file("mixtape.prn");
   write_stream("golden.prn", {golden.begin(), golden.end()});
-  const std::vector<std::string> expected{"MIXTAPE", "1. Alpha 2. Beta", "SIDE", "A", "LIVE"};
+  const std::vector<std::string> expected{"MIXTAPE", "1. Alpha  2. Beta", "SIDE", "A", "LIVE"};
   for (const char* sheet : {"", "--sheet 'Begalabel M-1000'", "--sheet 'Avery 5160'"}) {
     SCOPED_TRACE(sheet);
     ASSERT_EQ(run_tool("golden.prn -o label.pdf " + std::string(sheet)), 0) << errors();
@@ -272,10 +272,19 @@ TEST_F(PreviewToolTest, ALabelReadsInOrderAndAsksToBePrintedAtTrueSize) {
               std::string::npos);
     EXPECT_TRUE(
         std::regex_search(command_output("pdfinfo " + quoted), std::regex("PDF version: +1.6\n")));
-    // The SVG's text keeps the blanks between the titles, which a PDF reader makes one.
     ASSERT_EQ(run_tool("golden.prn -o label.svg " + std::string(sheet)), 0) << errors();
-    EXPECT_EQ(svg_texts(file("label.svg")),
-              (std::vector<std::string>{"MIXTAPE", "1. Alpha  2. Beta", "SIDE", "A", "LIVE"}));
+    EXPECT_EQ(svg_texts(file("label.svg")), expected);
+  }
+  // Gaps of one to three blanks within a line, and blanks at its ends, which a reader trims.
+  // (A wider gap, -layout takes for one between columns and places by its width.)
+  const std::string gaps = "A B  C   D\r\n  lead  x  \r\n"s;
+  write_stream("gaps.prn", {gaps.begin(), gaps.end()});
+  ASSERT_EQ(run_tool("gaps.prn -o gaps.pdf"), 0) << errors();
+  for (const char* mode : {"", "-layout "}) {
+    EXPECT_EQ(printed_lines(command_output("pdftotext " + std::string(mode) + "'" +
+                                           file("gaps.pdf").string() + "' -")),
+              (std::vector<std::string>{"A B  C   D", "lead  x"}))
+        << mode;
   }
 }
 

@@ -35,7 +35,7 @@ cairo_status_t render_glyph(cairo_scaled_font_t* font, unsigned long glyph, cair
   const Style& style = style_of(font);
   extents->x_advance = inches_across(character_width(style));
   // Each dot is a stroke of no length with a round cap: a circle in the fewest bytes.
-  for (const Dot& dot : character_dots(static_cast<char>(glyph), style)) {
+  for (const Dot& dot : character_dots(static_cast<char>(glyph % glyph_blanks_step), style)) {
     cairo_move_to(cairo, dot.x, (dot.y - glyph_baseline) / em_height);
     cairo_close_path(cairo);
   }

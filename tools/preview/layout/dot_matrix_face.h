@@ -16,6 +16,11 @@ namespace cassette::preview {
 void use_dot_matrix_face(cairo_t* cairo, const Style& style);
 inline constexpr double glyph_baseline = 7.0 / 72;
 
+// A glyph of the face is a character's code, plus a multiple of this for a glyph that a PDF
+// reader is to take for the character and as many blanks after it: the same dots, another
+// text.
+inline constexpr unsigned long glyph_blanks_step = 1ul << 21;  // past every character's code
+
 // Font options that keep every advance exact, for the characters to land where the printer put
 // them.
 void use_exact_glyph_metrics(cairo_t* cairo);
