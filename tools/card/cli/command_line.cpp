@@ -5,20 +5,12 @@
 #include <charconv>
 #include <functional>
 
+#include "output/number_text.h"
+
 namespace cassette::card {
 namespace {
 
 constexpr double largest_min_size = 72;
-
-template <typename Number>
-std::optional<Number> number_of(std::string_view text) {
-  Number number{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
-    return std::nullopt;
-  }
-  return number;
-}
 
 std::string lower(std::string_view text) {
   std::string result(text);
@@ -71,7 +63,7 @@ const ValueOption value_options[] = {
      }},
     {"-r", "--dpi",
      [](CardOptions& o, auto option, auto value) {
-       const auto dots = number_of<int>(value);
+       const auto dots = output::whole_number<int>(value);
        if (!dots || *dots < 50 || *dots > 1200) {
          bad_value(option, value, "a resolution from 50 to 1200 dots per inch");
        }
@@ -87,7 +79,7 @@ const ValueOption value_options[] = {
      }},
     {"", "--min-size",
      [](CardOptions& o, auto option, auto value) {
-       const auto size = number_of<double>(value);
+       const auto size = output::whole_number<double>(value);
        if (!size || !(*size >= 1) || *size > largest_min_size) {
          bad_value(option, value, "a size from 1 to 72 points");
        }
@@ -108,7 +100,7 @@ const ValueOption value_options[] = {
      }},
     {"", "--copies",
      [](CardOptions& o, auto option, auto value) {
-       const auto copies = number_of<long>(value);
+       const auto copies = output::whole_number<long>(value);
        if (!copies || *copies < 1 || *copies > max_copies) {
          bad_value(option, value, "a count of cards from 1 to 100000");
        }

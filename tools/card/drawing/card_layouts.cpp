@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include <optional>
 #include <sstream>
 
+#include "output/number_text.h"
 #include "output/tool_error.h"
 
 namespace cassette::card {
@@ -34,10 +34,8 @@ std::optional<PanelKind> kind_named(std::string_view name) {
 }
 
 std::optional<double> length(std::string_view text) {
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc{} || end != text.data() + text.size() || !(value > 0) ||
-      value > largest_side) {
+  const auto value = output::whole_number<double>(text);
+  if (!value || !(*value > 0) || *value > largest_side) {
     return std::nullopt;
   }
   return value;

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "output/number_text.h"
+
 namespace cassette::preview {
 namespace {
 
@@ -16,16 +18,6 @@ constexpr double min_label_side = 0.25;
 constexpr double max_label_width = 9;
 constexpr double max_label_height = 22;
 constexpr double max_offset = 2;  // inches: more is not a printer's error but a wrong sheet
-
-template <typename Number>
-std::optional<Number> parse_number(std::string_view text) {
-  Number number{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
-    return std::nullopt;
-  }
-  return number;
-}
 
 // Two numbers joined by `separator`, in inches, or in millimetres with "mm" after the second
 // ("in" may be written too); converted to inches.
@@ -41,8 +33,8 @@ std::optional<std::pair<double, double>> parse_inches_pair(std::string_view text
   if (split == std::string_view::npos) {
     return std::nullopt;
   }
-  const auto first = parse_number<double>(text.substr(0, split));
-  const auto second = parse_number<double>(text.substr(split + 1));
+  const auto first = output::whole_number<double>(text.substr(0, split));
+  const auto second = output::whole_number<double>(text.substr(split + 1));
   // "nan" and "inf" are numbers to from_chars, but no length.
   if (!first || !second || !std::isfinite(*first) || !std::isfinite(*second)) {
     return std::nullopt;
@@ -179,7 +171,7 @@ constexpr OptionSpec option_table[] = {
      "resolution of a PNG, 50 to 1200 dots per inch\n"
      "  (default 300)",
      [](Reading& reading, std::string_view option, std::string_view value) {
-       const auto dots = parse_number<int>(value);
+       const auto dots = output::whole_number<int>(value);
        if (!dots || *dots < min_dots_per_inch || *dots > max_dots_per_inch) {
          bad_value(option, value, "a resolution from 50 to 1200 dots per inch");
        }
@@ -213,7 +205,7 @@ constexpr OptionSpec option_table[] = {
      }},
     {"", "--first", "N", "start on label N of the first sheet (default 1)",
      [](Reading& reading, std::string_view option, std::string_view value) {
-       const auto first = parse_number<std::size_t>(value);
+       const auto first = output::whole_number<std::size_t>(value);
        if (!first || *first == 0) {
          bad_value(option, value, "a label number from 1");
        }
