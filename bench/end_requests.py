@@ -101,7 +101,10 @@ def _seconds_to_exit(program, reach, env, end):
             time.sleep(0.001)
         seconds = time.monotonic() - started
         if not ended(pid):
-            os.kill(pid, signal.SIGKILL)
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:  # it ended at the last moment
+                pass
         if end is not None:
             tmux.wait_for_exit()  # and the session's own files written
         return seconds
