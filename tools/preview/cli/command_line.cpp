@@ -132,7 +132,7 @@ struct Reading {
 
 // One option: its names, its value, its help and what it does. The table below drives the
 // parser and the help text, and the manual's option list is checked against it.
-struct OptionSpec {
+struct OptionEntry {
   std::string_view short_name;  // "-o", or empty
   std::string_view long_name;
   std::string_view value;  // as the help names it; empty: none; in brackets: it may be left out
@@ -144,7 +144,7 @@ PreviewOptions& options_of(Reading& reading) {
   return reading.command_line.options;
 }
 
-constexpr OptionSpec option_table[] = {
+constexpr OptionEntry option_table[] = {
     {"-o", "--output", "FILE",
      "the drawing, or - for standard output; its name's ending\n"
      "  chooses the kind:\n"
@@ -252,10 +252,10 @@ constexpr OptionSpec option_table[] = {
      }},
 };
 
-const OptionSpec* find_option(std::string_view name) {
-  for (const OptionSpec& spec : option_table) {
-    if (name == spec.long_name || (!spec.short_name.empty() && name == spec.short_name)) {
-      return &spec;
+const OptionEntry* find_option(std::string_view name) {
+  for (const OptionEntry& entry : option_table) {
+    if (name == entry.long_name || (!entry.short_name.empty() && name == entry.short_name)) {
+      return &entry;
     }
   }
   return nullptr;
@@ -263,12 +263,12 @@ const OptionSpec* find_option(std::string_view name) {
 
 // The value the option takes: attached, the next argument, or for an optional value the next
 // argument that is not an option, if any.
-std::string_view value_for(const OptionSpec& spec, const TypedOption& typed,
+std::string_view value_for(const OptionEntry& entry, const TypedOption& typed,
                            ArgumentReader& reader) {
-  if (spec.value.empty()) {
+  if (entry.value.empty()) {
     return {};
   }
-  if (spec.value.starts_with("[")) {
+  if (entry.value.starts_with("[")) {
     if (typed.has_attached_value) {
       return typed.attached_value;
     }
@@ -282,8 +282,8 @@ std::string_view value_for(const OptionSpec& spec, const TypedOption& typed,
 
 std::vector<std::string_view> option_names() {
   std::vector<std::string_view> names;
-  for (const OptionSpec& spec : option_table) {
-    names.push_back(spec.long_name);
+  for (const OptionEntry& entry : option_table) {
+    names.push_back(entry.long_name);
   }
   return names;
 }
@@ -313,11 +313,11 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
       continue;
     }
     const TypedOption typed = split_option(argument);
-    const OptionSpec* spec = find_option(typed.name);
-    if (spec == nullptr) {
+    const OptionEntry* entry = find_option(typed.name);
+    if (entry == nullptr) {
       throw UsageError("unknown option " + std::string(typed.name));
     }
-    spec->apply(reading, typed.name, value_for(*spec, typed, reader));
+    entry->apply(reading, typed.name, value_for(*entry, typed, reader));
     if (command_line.request == Request::help || command_line.request == Request::version) {
       return command_line;
     }
@@ -367,16 +367,16 @@ INPUT is a capture of the stream sent to the printer, such as lpt1.prn; without
 it, or as -, the stream is read from standard input, which may be a pipe.
 
 )";
-    for (const OptionSpec& spec : option_table) {
+    for (const OptionEntry& entry : option_table) {
       std::string names =
-          spec.short_name.empty() ? "      " : "  " + std::string(spec.short_name) + ", ";
-      names += std::string(spec.long_name);
-      if (!spec.value.empty()) {
-        names += " " + std::string(spec.value);
+          entry.short_name.empty() ? "      " : "  " + std::string(entry.short_name) + ", ";
+      names += std::string(entry.long_name);
+      if (!entry.value.empty()) {
+        names += " " + std::string(entry.value);
       }
       help += names.size() + 2 <= help_column ? names + std::string(help_column - names.size(), ' ')
                                               : names + "\n" + std::string(help_column, ' ');
-      for (const char character : spec.help) {
+      for (const char character : entry.help) {
         help += character;
         if (character == '\n') {
           help += std::string(help_column, ' ');
