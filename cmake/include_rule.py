@@ -83,12 +83,12 @@ LAYERS = {
                                                   "tools/output/tool_run.h"), "std"),
     "tools/make/writing/unattended_host.h": layer(("src/host", "src/platform/linux/signal_flags.h",
                                                    "src/platform/linux/system_clock.h"), "std"),
-    "tools/make/cli": layer(MAKE_PLAN_USES + ("tools/make/plan", "src/printing",
-                                              "tools/output/tool_run.h"), "std"),
-    "tools/make/cli/main.cpp": layer(MAKE_PLAN_USES + ("tools/make/plan", "tools/make/writing",
-                                                       "tools/output/tool_run.h",
-                                                       "src/app/wired_program.h",
-                                                       "src/platform/linux"), "std", "io"),
+    "tools/make/cli": layer(("tools/make/plan", "tools/output/tool_run.h", "src/labelfile",
+                             "src/printing"), "std"),
+    "tools/make/cli/main.cpp": layer(("tools/make/plan", "tools/make/writing",
+                                      "tools/output/diagnostics.h", "tools/output/tool_run.h",
+                                      "src/app/wired_program.h", "src/platform/linux"),
+                                     "std", "io"),
     # The J-card: its content read through the program's label file, its drawing on the
     # preview's dot-matrix face and the tools' output, its command line.
     "tools/card/content": layer(("src/labelfile", "src/services", "src/host", "tools/output"),

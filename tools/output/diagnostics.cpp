@@ -14,7 +14,8 @@ void Diagnostics::notice(std::string_view where, std::string_view what) {
 }
 
 void Diagnostics::line(std::string_view where, std::string_view what) {
-  report(out_, program_, where.empty() ? std::string(what) : std::string(where) + ": " + std::string(what));
+  report(out_, program_,
+         where.empty() ? std::string(what) : std::string(where) + ": " + std::string(what));
 }
 
 }  // namespace cassette::output

@@ -192,7 +192,8 @@ TEST_F(LabelMakerTest, ATapeSplitsTheTracksIntoTwoLabelsWithTheirSides) {
     lines.push_back(std::to_string(seconds / 60) + ":" + std::to_string(seconds % 60 / 10) +
                     std::to_string(seconds % 10) + "\tSong " + std::to_string(lines.size() + 1));
   }
-  ASSERT_EQ(make({"--tape", "C60", "--name", "Road Trip", list(lines)}), output::exit_done) << told.str();
+  ASSERT_EQ(make({"--tape", "C60", "--name", "Road Trip", list(lines)}), output::exit_done)
+      << told.str();
   const std::vector<Text> songs_a = {"Song 1", "Song 2", "Song 3", "Song 4", "Song 5", "Song 6"};
   const std::vector<Text> songs_b = {"Song 7", "Song 8", "Song 9", "Song 10", "Song 11", "Song 12"};
   EXPECT_EQ(drives.file_bytes("RoadTriA.lbl"),
@@ -228,7 +229,8 @@ TEST_F(LabelMakerTest, ASideThatDoesNotFitWritesNoLabelAtAll) {
   EXPECT_NE(told.str().find("list.txt:7: title 7"), std::string::npos) << told.str();
   EXPECT_TRUE(drives.file_names().empty());
   told.str("");
-  EXPECT_EQ(make({"--tape", "C120", "--name", "Long", "--shorten", list(lines)}), output::exit_done);
+  EXPECT_EQ(make({"--tape", "C120", "--name", "Long", "--shorten", list(lines)}),
+            output::exit_done);
   EXPECT_TRUE(drives.has_file("LongA.lbl"));
   EXPECT_NE(told.str().find("shortened to fit the label"), std::string::npos);
 }

@@ -22,7 +22,7 @@ struct Told {
 };
 
 tracks::Track track(const char* title, const char* artist, std::optional<int> seconds = {},
-            int number = 0) {
+                    int number = 0) {
   tracks::Track made;
   made.title = title;
   made.artist = artist;

@@ -13,8 +13,8 @@
 #include <tuple>
 #include <vector>
 
-#include "tracks/track_sources.h"
 #include "temp_directory.h"
+#include "tracks/track_sources.h"
 
 namespace cassette::tracks {
 namespace {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/wired_program.h"
-#include "make/writing/chosen_port.h"
 #include "make/cli/command_line.h"
 #include "make/plan/label_plan.h"
+#include "make/writing/chosen_port.h"
 #include "make/writing/label_writing.h"
 #include "make/writing/unattended_host.h"
 #include "output/diagnostics.h"

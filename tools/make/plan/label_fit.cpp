@@ -47,7 +47,8 @@ std::size_t first_left_out(const std::vector<Text>& numbered, const std::vector<
   return index;
 }
 
-void tell_cuts(const SideTitles& side, const std::vector<Text>& before, output::Diagnostics& diagnostics) {
+void tell_cuts(const SideTitles& side, const std::vector<Text>& before,
+               output::Diagnostics& diagnostics) {
   for (std::size_t i = 0; i < before.size(); ++i) {
     if (before[i] != side.titles[i]) {
       diagnostics.notice(side.origins[i], "shortened to fit the label: " + quoted(before[i]) +
@@ -95,7 +96,8 @@ Text cut_at_word(const Text& text, int longest) {
   return kept.empty() ? text.substr(0, limit) : kept;
 }
 
-std::optional<LabelLines> fit_titles(SideTitles& side, bool shorten, output::Diagnostics& diagnostics) {
+std::optional<LabelLines> fit_titles(SideTitles& side, bool shorten,
+                                     output::Diagnostics& diagnostics) {
   if (side.titles.size() > title_table_size) {
     diagnostics.problem(side.side, std::to_string(side.titles.size()) +
                                        " titles, and a label holds at most " +

@@ -28,7 +28,8 @@ struct SideTitles {
 // seventh line, are a problem that names the first title that does not fit
 // and by how much; with `shorten` the longest titles are cut instead, each
 // cut told, until they fit. Nothing when the titles do not fit.
-std::optional<LabelLines> fit_titles(SideTitles& side, bool shorten, output::Diagnostics& diagnostics);
+std::optional<LabelLines> fit_titles(SideTitles& side, bool shorten,
+                                     output::Diagnostics& diagnostics);
 
 // A line of the label at most `longest` characters long (the name, a bottom
 // line, the side), cut with `shorten`; nothing after a problem.

@@ -25,7 +25,6 @@ struct Side {
 // as the tracks' durations fill them. Nothing after a problem: a track
 // without a duration, or music too long for the tape.
 std::vector<Side> sides_of(const std::vector<tracks::Track>& tracks,
-                           const std::optional<TapeLength>& tape,
-                           output::Diagnostics& diagnostics);
+                           const std::optional<TapeLength>& tape, output::Diagnostics& diagnostics);
 
 }  // namespace cassette::make

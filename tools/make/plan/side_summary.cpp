@@ -17,9 +17,8 @@ void summarise(std::ostream& out, const std::vector<Side>& sides,
       running += tracks[i].seconds.value_or(0);
       known = known && tracks[i].seconds.has_value();
     }
-    out << (side.letter.empty() ? "Label" : "Side " + side.letter) << " ("
-        << pc_to_utf8(side.path) << "): " << side.count
-        << (side.count == 1 ? " track" : " tracks");
+    out << (side.letter.empty() ? "Label" : "Side " + side.letter) << " (" << pc_to_utf8(side.path)
+        << "): " << side.count << (side.count == 1 ? " track" : " tracks");
     if (known) {
       out << ", " << format_duration(running);
     }

@@ -9,6 +9,8 @@
 
 namespace cassette::make {
 
+using tracks::format_duration;
+
 namespace {
 
 // Longer than any cassette made: a number above it is a mistake.
@@ -39,11 +41,11 @@ std::optional<TapeLength> parse_tape(std::string_view text) {
 
 std::variant<std::size_t, std::string> split_sides(const std::vector<int>& seconds,
                                                    const TapeLength& tape) {
-  const std::string side = tracks::format_duration(tape.side_seconds);
+  const std::string side = format_duration(tape.side_seconds);
   const auto longest = std::ranges::max_element(seconds);
   if (longest != seconds.end() && *longest > tape.side_seconds) {
     return "track " + std::to_string(longest - seconds.begin() + 1) + " (" +
-           tracks::format_duration(*longest) + ") is longer than a side of the " + tape.name + " (" + side +
+           format_duration(*longest) + ") is longer than a side of the " + tape.name + " (" + side +
            ")";
   }
   std::size_t side_a = 0;
@@ -53,8 +55,8 @@ std::variant<std::size_t, std::string> split_sides(const std::vector<int>& secon
   }
   const int side_b = std::accumulate(seconds.begin() + static_cast<long>(side_a), seconds.end(), 0);
   if (side_b > tape.side_seconds) {
-    return "the music is " + tracks::format_duration(side_b - tape.side_seconds) + " too long for the " +
-           tape.name + ": side B would run " + tracks::format_duration(side_b) + " of " + side;
+    return "the music is " + format_duration(side_b - tape.side_seconds) + " too long for the " +
+           tape.name + ": side B would run " + format_duration(side_b) + " of " + side;
   }
   return side_a;
 }
