@@ -1,7 +1,5 @@
 #include "app/run_end.h"
 
-#include <optional>
-
 #include "dialogue/run_state.h"
 #include "services/runtime/end_request.h"
 
@@ -22,11 +20,26 @@ Text hex_group(unsigned value) {
   return group;
 }
 
-// The last part of every end: the line end, the channels closed, the sound
-// off and the cursor visible. A failure while closing or flushing is reported
-// once, and only when the run is not already ending with a report.
-void finish_run(Console& console, Channels& channels, bool reported) {
-  console.end_line();
+// The way the body ended, and its error.
+RunEnd end_of_body(EndRequests& end_requests, const std::function<void()>& body) {
+  try {
+    try {
+      body();
+    } catch (const RunError& failure) {
+      raise_unless_ending(end_requests, failure);
+    }
+  } catch (const RunError& error) {
+    return {RunEnd::Way::error, error};
+  } catch (const BreakStop&) {
+    return {RunEnd::Way::break_stop, std::nullopt};
+  } catch (const NormalEnd&) {
+  }
+  return {};
+}
+
+// The last part of every end: the channels closed and the printers' last
+// bytes passed on; the first failure of it.
+std::optional<RunError> close_run(Channels& channels) {
   std::optional<RunError> failure = channels.close_all_channels();
   try {
     // Printer output still held by the host must reach the printer.
@@ -36,12 +49,7 @@ void finish_run(Console& console, Channels& channels, bool reported) {
   } catch (const BreakStop&) {
     // An end request that cut the flush short: the run is ending already.
   }
-  if (failure && !reported) {
-    report_error(console, *failure);
-    console.end_line();
-  }
-  console.set_before_wait({});
-  console.finish();
+  return failure;
 }
 
 }  // namespace
@@ -53,31 +61,45 @@ void report_error(Console& console, const RunError& error) {
   console.end_line();
 }
 
-int run_to_end(RunState& state, const std::function<void()>& body) {
-  Console& console = state.console;
-  Channels& channels = state.channels;
-  bool reported = false;
+RunEnd end_of_run(RunState& state, const std::function<void()>& body) {
+  RunEnd end;
   try {
-    try {
-      body();
-    } catch (const RunError& failure) {
-      raise_unless_ending(state.end_requests, failure);
-    }
-  } catch (const RunError& error) {
-    report_error(console, error);
-    reported = true;
-  } catch (const BreakStop&) {
-    console.end_line();
-    console.print_text("*Break*");
-  } catch (const NormalEnd&) {
+    end = end_of_body(state.end_requests, body);
   } catch (...) {
-    // A fault of the program itself: the files keep what they hold, the
-    // screen is left as it stands, and the caller reports the fault once the
-    // terminal is given back.
-    static_cast<void>(channels.close_all_channels());
+    // A fault of the program itself: the files keep what they hold, and the
+    // caller reports the fault.
+    static_cast<void>(state.channels.close_all_channels());
     throw;
   }
-  finish_run(console, channels, reported);
+  const std::optional<RunError> closing = close_run(state.channels);
+  if (!end.failure) {
+    end.failure = closing;
+  }
+  return end;
+}
+
+int run_to_end(RunState& state, const std::function<void()>& body) {
+  Console& console = state.console;
+  // The screen is left as it stands when a fault of the program leaves, for
+  // the caller's report once the terminal is given back.
+  const RunEnd end = end_of_run(state, body);
+  if (end.way == RunEnd::Way::break_stop) {
+    console.end_line();
+    console.print_text("*Break*");
+  }
+  if (end.way == RunEnd::Way::error) {
+    report_error(console, *end.failure);
+  }
+  // The line ended, then a failure in closing reported once, and only when
+  // the run did not already end with a report; the sound off and the cursor
+  // visible.
+  console.end_line();
+  if (end.way != RunEnd::Way::error && end.failure) {
+    report_error(console, *end.failure);
+    console.end_line();
+  }
+  console.set_before_wait({});
+  console.finish();
   return 0;
 }
 

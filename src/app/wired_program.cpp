@@ -1,7 +1,6 @@
 #include "app/wired_program.h"
 
 #include "app/program.h"
-#include "app/run_end.h"
 
 namespace cassette {
 
@@ -16,6 +15,10 @@ WiredProgram::WiredProgram(const HostParts& host)
 
 int WiredProgram::run(const std::function<void()>& body) {
   return run_to_end(state, body);
+}
+
+RunEnd WiredProgram::carry_out(const std::function<void()>& body) {
+  return end_of_run(state, body);
 }
 
 int WiredProgram::run() {

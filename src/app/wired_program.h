@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "app/run_end.h"
 #include "dialogue/run_state.h"
 #include "host/host_parts.h"
 #include "services/channels/channels.h"
@@ -23,6 +24,9 @@ class WiredProgram {
   // Runs the body and carries out whichever end it comes to (run_to_end);
   // the exit status.
   int run(const std::function<void()>& body);
+  // Runs the body and carries out its end without telling it (end_of_run),
+  // for a front end that tells it in its own words.
+  RunEnd carry_out(const std::function<void()>& body);
   // The whole program, from its title screens to its end.
   int run();
 

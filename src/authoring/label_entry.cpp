@@ -16,7 +16,6 @@ namespace cassette {
 
 namespace {
 
-constexpr int label_file = 1;
 constexpr int title_guide_length = 54;
 // Long enough to read "TITLE TOO LONG" before the screen is cleared.
 constexpr Duration message_pause = std::chrono::seconds(1);
@@ -122,18 +121,18 @@ void create_label(RunState& state) {
 
   // The file exists from here on, so that a run ended early keeps the lines
   // written so far.
-  channels.open_for_output(label_file, path);
-  write_name_line(channels, label_file, label);
+  channels.open_for_output(label_writing_channel, path);
+  write_name_line(channels, label_writing_channel, label);
 
   const Number count = ask_title_count(console);
   label.side = ask_side(console, label.side);
   const int asked = ask_titles(console, count, state.titles);
   label.lines = pack_titles(std::span<const Text>(state.titles).first(asked));
-  write_label_lines(channels, label_file, label);
+  write_label_lines(channels, label_writing_channel, label);
 
   ask_bottom_lines(console, label);
-  write_closing_lines(channels, label_file, label);
-  channels.close_channel(label_file);
+  write_closing_lines(channels, label_writing_channel, label);
+  channels.close_channel(label_writing_channel);
 }
 
 }  // namespace cassette

@@ -10,6 +10,11 @@ namespace cassette {
 // The label file: ten lines in the order name, label lines 1 to 6, bottom
 // lines 1 and 2, side, written and read on an open channel.
 
+// The channels the program opens a label file on: the label entry writes it
+// on channel 1, the print request reads it on channel 2.
+inline constexpr int label_writing_channel = 1;
+inline constexpr int label_reading_channel = 2;
+
 // A line as the file holds it, so that it reads back as one value. A comma
 // would end the value early and a double quote at its start would make it a
 // quoted one: such a line is written inside double quotes, which keep its

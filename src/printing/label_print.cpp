@@ -11,8 +11,6 @@ namespace cassette {
 
 namespace {
 
-constexpr int label_channel = 2;
-
 // Each value is centred as soon as it is read, so that a line too wide to
 // centre stops the reading there. The side is printed as read.
 Text centre_value(LabelField field, Text value) {
@@ -38,8 +36,8 @@ void begin_print_request(Channels& channels) {
 
 void print_label_copies(EndRequests& end_requests, Channels& channels, const Text& path,
                         Number copies, LabelRecord& label) {
-  channels.open_for_input(label_channel, path);
-  read_label_values(channels, label_channel, label, centre_value);
+  channels.open_for_input(label_reading_channel, path);
+  read_label_values(channels, label_reading_channel, label, centre_value);
   count_loop(copies, [&](Number) {
     stop_if_end_requested(end_requests);
     emit_label(channels, label);
@@ -47,7 +45,7 @@ void print_label_copies(EndRequests& end_requests, Channels& channels, const Tex
   // A printer written in blocks is flushed after the copies, so that its
   // faults are reported in the request that caused them.
   channels.flush_printers();
-  channels.close_channel(label_channel);
+  channels.close_channel(label_reading_channel);
 }
 
 }  // namespace cassette

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <array>
 #include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "host/drives.h"
+#include "platform/linux/drive_places.h"
 
 namespace cassette {
 
@@ -15,8 +15,7 @@ namespace cassette {
 // stored name in UTF-8.
 class LinuxDrives : public Drives {
  public:
-  // The directories of drives A to Y; a drive without one is not ready.
-  using DriveDirectories = std::array<std::optional<std::string>, 25>;
+  using DriveDirectories = cassette::DriveDirectories;
 
   // The current drive is `current` when given, else the working directory.
   // `before_locking_a_new_file`, when given, runs between the making of a
