@@ -91,8 +91,8 @@ LAYERS = {
                                      "std", "io"),
     # The J-card: its content read through the program's label file, its drawing on the
     # preview's dot-matrix face and the tools' output, its command line.
-    "tools/card/content": layer(("src/labelfile", "src/services", "src/host", "tools/output"),
-                                "std"),
+    "tools/card/content": layer(("src/authoring/title_lines.h", "src/labelfile", "src/services",
+                                 "src/host", "tools/output"), "std"),
     # Each label file is read on the program wired on the Linux host of one file.
     "tools/card/content/label_reading.cpp": layer(("src/app/wired_program.h", "src/labelfile",
                                                    "src/platform/linux/one_file_drive.h",

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "services/values/number.h"
 
@@ -22,6 +23,8 @@ Text blanks(int n);
 Text repeat_char(int n, const Text& t);
 // The one-byte text of code; error 5 outside 0 to 255.
 Text char_text(int code);
+// The text without the blanks and tabs around it; for UTF-8 texts too.
+std::string_view trimmed(std::string_view text);
 // A byte in upper case: only the ASCII letters have a case in the program's
 // names and numbers.
 constexpr char ascii_upper(char c) {

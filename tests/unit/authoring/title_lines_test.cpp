@@ -9,13 +9,8 @@
 namespace cassette::testing {
 namespace {
 
-// The numbered titles 1 to n of the given typed titles.
 std::vector<Text> numbered(const std::vector<Text>& typed) {
-  std::vector<Text> titles;
-  for (const Text& title : typed) {
-    titles.push_back(number_title(integer_to_number(static_cast<int>(titles.size()) + 1), title));
-  }
-  return titles;
+  return numbered_titles(typed);
 }
 
 TEST(NumberTitle, PutsTheNumberWithItsBlanksAroundTheTitle) {
@@ -76,6 +71,62 @@ TEST(TitleLines, KeepsTheLinesPastTheSixth) {
   EXPECT_EQ(title_lines(titles), titles);
   EXPECT_EQ(title_lines(std::vector<Text>{" 1. a ", " 2. b "}), std::vector<Text>{" 1. a  2. b "});
   EXPECT_EQ(title_lines({}), std::vector<Text>{});
+}
+
+// The lines as a label file gives them back: without their outer blanks.
+std::vector<Text> stored_lines(const std::vector<Text>& titles) {
+  std::vector<Text> lines;
+  for (const Text& line : pack_titles(numbered(titles))) {
+    lines.emplace_back(trimmed(line));
+  }
+  return lines;
+}
+
+// Each title read back as the card shows it: "1. Alpha", or a line's text alone.
+std::vector<Text> read_back(const std::vector<Text>& lines) {
+  std::vector<Text> texts;
+  for (const LineTitle& title : read_titles(lines)) {
+    texts.push_back(title.number.empty() ? title.title : title.number + ". " + title.title);
+  }
+  return texts;
+}
+
+TEST(ReadTitles, PackedTitlesComeBackOneByOneWithTheirNumbers) {
+  struct Case {
+    std::vector<Text> titles;
+    std::vector<Text> expected;
+  };
+  const Case cases[] = {
+      {{"Alpha", "Beta"}, {"1. Alpha", "2. Beta"}},
+      {{}, {}},
+      // A number inside a title is no new title unless it is the next one.
+      {{"Side 2. Remix", "Take 5. Live", "Gamma"},
+       {"1. Side 2. Remix", "2. Take 5. Live", "3. Gamma"}},
+      {{"Part  3. of the show", "Next"}, {"1. Part  3. of the show", "2. Next"}},
+      // Eleven titles over three lines; the numbers run on across them.
+      {{"Aaaaaaaa", "Bbbbbbbb", "Cccccccc", "Dddddddd", "Eeeeeeee", "Ffffffff", "Gggggggg",
+        "Hhhhhhhh", "Iiiiiiii", "Jjjjjjjj", "Kkkkkkkk"},
+       {"1. Aaaaaaaa", "2. Bbbbbbbb", "3. Cccccccc", "4. Dddddddd", "5. Eeeeeeee", "6. Ffffffff",
+        "7. Gggggggg", "8. Hhhhhhhh", "9. Iiiiiiii", "10. Jjjjjjjj", "11. Kkkkkkkk"}},
+      {{"", "Empty before"}, {"1. ", "2. Empty before"}},
+      {{"Empty after", ""}, {"1. Empty after", "2. "}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(read_back(stored_lines(c.titles)), c.expected) << c.titles.size();
+  }
+}
+
+TEST(ReadTitles, ReadsTheLinesWithOrWithoutTheirOuterBlanks) {
+  const std::vector<Text> titles = {"Yesterday", "Help", "Gamma"};
+  const LabelLines packed = pack_titles(numbered(titles));
+  EXPECT_EQ(read_back({packed.begin(), packed.end()}), read_back(stored_lines(titles)));
+  EXPECT_EQ(read_back(stored_lines(titles)),
+            (std::vector<Text>{"1. Yesterday", "2. Help", "3. Gamma"}));
+}
+
+TEST(ReadTitles, ALineWithoutANumberIsKeptWhole) {
+  EXPECT_EQ(read_back({"Recorded live, 1987", "1. Alpha  2. Beta", "", "12345"}),
+            (std::vector<Text>{"Recorded live, 1987", "1. Alpha", "2. Beta", "12345"}));
 }
 
 }  // namespace

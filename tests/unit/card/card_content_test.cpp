@@ -1,4 +1,4 @@
-// The titles taken back from packed label lines, the panels' lines and the layouts' file.
+// The panels' lines and the layouts' file.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +6,6 @@
 
 #include "authoring/title_lines.h"
 #include "card/content/card_content.h"
-#include "card/content/title_list.h"
 #include "card/drawing/card_layouts.h"
 #include "output/tool_error.h"
 
@@ -26,46 +25,6 @@ LabelRecord label_of(const std::vector<Text>& titles) {
     label.lines[i] = line.empty() ? line : line.substr(1, line.size() - 2);
   }
   return label;
-}
-
-std::vector<Text> texts_of(const std::vector<Title>& titles) {
-  std::vector<Text> texts;
-  for (const Title& title : titles) {
-    texts.push_back(numbered(title));
-  }
-  return texts;
-}
-
-TEST(TitleList, PackedTitlesComeBackOneByOneWithTheirNumbers) {
-  struct Case {
-    std::vector<Text> titles;
-    std::vector<Text> expected;
-  };
-  const Case cases[] = {
-      {{"Alpha", "Beta"}, {"1. Alpha", "2. Beta"}},
-      {{}, {}},
-      // A number inside a title is no new title unless it is the next one.
-      {{"Side 2. Remix", "Take 5. Live", "Gamma"},
-       {"1. Side 2. Remix", "2. Take 5. Live", "3. Gamma"}},
-      {{"Part  3. of the show", "Next"}, {"1. Part  3. of the show", "2. Next"}},
-      // Eleven titles over three lines; the numbers run on across them.
-      {{"Aaaaaaaa", "Bbbbbbbb", "Cccccccc", "Dddddddd", "Eeeeeeee", "Ffffffff", "Gggggggg",
-        "Hhhhhhhh", "Iiiiiiii", "Jjjjjjjj", "Kkkkkkkk"},
-       {"1. Aaaaaaaa", "2. Bbbbbbbb", "3. Cccccccc", "4. Dddddddd", "5. Eeeeeeee", "6. Ffffffff",
-        "7. Gggggggg", "8. Hhhhhhhh", "9. Iiiiiiii", "10. Jjjjjjjj", "11. Kkkkkkkk"}},
-      {{"", "Empty before"}, {"1. ", "2. Empty before"}},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(texts_of(titles_of(label_of(c.titles))), c.expected) << c.titles.size();
-  }
-}
-
-TEST(TitleList, ALineWithoutANumberIsKeptWhole) {
-  LabelRecord label;
-  label.lines[0] = "Recorded live, 1987";
-  label.lines[1] = "1. Alpha  2. Beta";
-  EXPECT_EQ(texts_of(titles_of(label)),
-            (std::vector<Text>{"Recorded live, 1987", "1. Alpha", "2. Beta"}));
 }
 
 TEST(CardContent, PanelsTakeTheNameTitlesAndBottomLinesOfBothSides) {

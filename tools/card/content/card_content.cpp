@@ -3,20 +3,20 @@
 #include <algorithm>
 #include <cctype>
 
-#include "card/content/title_list.h"
+#include "authoring/title_lines.h"
 
 namespace cassette::card {
 namespace {
 
-Text trimmed(const Text& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  return first == Text::npos ? Text() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+// A title as the card shows it: "12. Title", or the text alone.
+Text card_title(const LineTitle& title) {
+  return title.number.empty() ? title.title : title.number + ". " + title.title;
 }
 
 // The file's own side text as a heading: "A" is "SIDE A"; a text that says SIDE itself stays
 // as it is; an empty one is the side's letter.
 Text side_heading(const Text& side, char letter) {
-  const Text text = trimmed(side);
+  const Text text(trimmed(side));
   if (text.empty()) {
     return Text("SIDE ") + letter;
   }
@@ -28,8 +28,8 @@ Text side_heading(const Text& side, char letter) {
 
 void add_side(std::vector<CardLine>& lines, const LabelRecord& side, const Text& heading) {
   lines.push_back({Role::heading, heading});
-  for (const Title& title : titles_of(side)) {
-    lines.push_back({Role::title, numbered(title)});
+  for (const LineTitle& title : read_titles(side.lines)) {
+    lines.push_back({Role::title, card_title(title)});
   }
 }
 
@@ -52,7 +52,7 @@ const std::vector<CardLine>& CardContent::of(PanelKind kind) const {
 CardContent card_content(const LabelRecord& side_a, const LabelRecord* side_b,
                          const ContentChoices& choices) {
   CardContent content;
-  const Text name = trimmed(side_a.name);
+  const Text name(trimmed(side_a.name));
 
   std::vector<CardLine> titles;
   const Text heading_a = side_heading(side_a.side, 'A');
@@ -80,7 +80,7 @@ CardContent card_content(const LabelRecord& side_a, const LabelRecord* side_b,
       continue;
     }
     for (const Text& line : side->bottom_lines) {
-      const Text text = trimmed(line);
+      const Text text(trimmed(line));
       const bool known = std::any_of(content.back.begin(), content.back.end(),
                                      [&](const CardLine& kept) { return kept.text == text; });
       if (!text.empty() && !known) {
@@ -88,7 +88,7 @@ CardContent card_content(const LabelRecord& side_a, const LabelRecord* side_b,
       }
     }
   }
-  if (const Text line = trimmed(side_a.bottom_lines[0]);
+  if (const Text line(trimmed(side_a.bottom_lines[0]));
       choices.spine_bottom_line && !line.empty()) {
     content.spine.push_back({Role::plain, line});
   }

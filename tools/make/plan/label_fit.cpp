@@ -17,21 +17,9 @@ std::string quoted(const Text& text) {
   return "\"" + pc_to_utf8(text) + "\"";
 }
 
-Text numbered(int number, const Text& title) {
-  return number_title(integer_to_number(number), title);
-}
-
-std::vector<Text> numbered_titles(const std::vector<Text>& titles) {
-  std::vector<Text> all;
-  for (const Text& title : titles) {
-    all.push_back(numbered(static_cast<int>(all.size()) + 1, title));
-  }
-  return all;
-}
-
 // The longest title that number `number` can have on a line of its own.
 int longest_title(int number) {
-  return label_line_width - text_length(numbered(number, ""));
+  return label_line_width - text_length(number_title(integer_to_number(number), ""));
 }
 
 // The index of the first title that the six lines leave out.
