@@ -80,7 +80,8 @@ LAYERS = {
     # flags and clock.
     "tools/make/plan": layer(MAKE_PLAN_USES, "std", "io", "os"),
     "tools/make/writing": layer(MAKE_PLAN_USES + ("tools/make/plan", "src/printing",
-                                                  "tools/output/tool_run.h"), "std"),
+                                                  "src/app/wired_program.h",
+                                                  "tools/output/tool_run.h"), "std", "io"),
     "tools/make/writing/unattended_host.h": layer(("src/host", "src/platform/linux/signal_flags.h",
                                                    "src/platform/linux/system_clock.h"), "std"),
     "tools/make/cli": layer(("tools/make/plan", "tools/output/tool_run.h", "src/labelfile",

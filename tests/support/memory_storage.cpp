@@ -131,6 +131,65 @@ DriveStatus MemoryDrives::close(FileHandle handle) {
   return next_status(DriveOperation::close);
 }
 
+void StagedMemoryDrives::fail_commit_at(int nth, DriveStatus status) {
+  commit_fault_ = {nth, status};
+}
+
+DriveStatus StagedMemoryDrives::remove(const FileIdentity& file) {
+  const auto earlier = std::ranges::find(staged_, file, &Staged::file);
+  if (earlier != staged_.end()) {
+    static_cast<void>(drives_.remove(earlier->hidden));
+    staged_.erase(earlier);
+  }
+  return DriveStatus::ok;
+}
+
+OpenResult StagedMemoryDrives::create(const FileIdentity& file) {
+  FileIdentity hidden{file.drive, {}, {}};
+  const std::string name = "~STAGE" + std::to_string(++made_);
+  hidden.name.fill(' ');
+  std::copy_n(name.begin(), std::min(name.size(), hidden.name.size()), hidden.name.begin());
+  hidden.extension = {'$', '$', '$'};
+  const OpenResult created = drives_.create(hidden);
+  if (created.status == DriveStatus::ok) {
+    staged_.push_back({file, hidden});
+  }
+  return created;
+}
+
+FileStaging::Look StagedMemoryDrives::look_at(const FileIdentity& file) {
+  return {DriveStatus::ok, drives_.has_file(stored_file_name(file), file.drive) ? NameHolder::file
+                                                                               : NameHolder::nothing};
+}
+
+FileStaging::Commit StagedMemoryDrives::commit(bool replace) {
+  Commit result;
+  for (std::size_t i = 0; i < staged_.size() && result.done(); ++i) {
+    const FileIdentity& file = staged_[i].file;
+    if (!replace && look_at(file).holder == NameHolder::file) {
+      result = {DriveStatus::ok, NameHolder::file, file};
+    } else if (commit_fault_ && commit_fault_->first == static_cast<int>(i) + 1) {
+      result = {commit_fault_->second, NameHolder::nothing, file};
+    }
+  }
+  if (result.done()) {
+    for (const Staged& staged : staged_) {
+      drives_.put_file(stored_file_name(staged.file),
+                       drives_.file_bytes(stored_file_name(staged.hidden), staged.hidden.drive),
+                       staged.file.drive);
+    }
+  }
+  discard();
+  return result;
+}
+
+void StagedMemoryDrives::discard() {
+  for (const Staged& staged : staged_) {
+    static_cast<void>(drives_.remove(staged.hidden));
+  }
+  staged_.clear();
+}
+
 void MemoryPrinterPorts::set_absent(int port) {
   at(port).present = false;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/drives.h"
+#include "host/file_staging.h"
 #include "host/printer_ports.h"
 
 namespace cassette::testing {
@@ -69,6 +70,43 @@ class MemoryDrives : public Drives {
   std::vector<Fault> faults_;
   int operations_ = 0;
   std::array<int, 6> operations_of_kind_{};
+};
+
+// Files written as one set on the in-memory drives, as the Linux host's staged
+// drives write them: each file created is kept under a name of its own
+// ("~STAGE1.$$$") until the commit puts all of them in place.
+class StagedMemoryDrives : public Drives, public FileStaging {
+ public:
+  explicit StagedMemoryDrives(MemoryDrives& drives) : drives_(drives) {}
+
+  // The commit fails with the status at the nth file it would put in place.
+  void fail_commit_at(int nth, DriveStatus status);
+
+  DriveStatus remove(const FileIdentity& file) override;
+  OpenResult create(const FileIdentity& file) override;
+  OpenResult open(const FileIdentity& file) override { return drives_.open(file); }
+  ReadResult read_record(FileHandle handle, std::uint32_t number, Record& record) override {
+    return drives_.read_record(handle, number, record);
+  }
+  DriveStatus write_record(FileHandle handle, std::uint32_t number, const Record& record) override {
+    return drives_.write_record(handle, number, record);
+  }
+  DriveStatus close(FileHandle handle) override { return drives_.close(handle); }
+
+  Look look_at(const FileIdentity& file) override;
+  Commit commit(bool replace) override;
+  void discard() override;
+
+ private:
+  struct Staged {
+    FileIdentity file;
+    FileIdentity hidden;
+  };
+
+  MemoryDrives& drives_;
+  std::vector<Staged> staged_;
+  int made_ = 0;
+  std::optional<std::pair<int, DriveStatus>> commit_fault_;
 };
 
 // Ports 1 to 3, all present unless made absent.

@@ -1,7 +1,11 @@
 #include "output/tool_run.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <new>
+#include <string>
 
 #include "output/interruption.h"
 #include "output/tool_error.h"
@@ -19,19 +23,31 @@ void report(std::string_view program, std::string_view message) {
   report(std::cerr, program, message);
 }
 
-int run_tool(std::string_view program, const std::function<void()>& work) {
-  end_cleanly_on_signals();
+void flush_standard_output(std::ostream& out) {
+  errno = 0;
+  if (!out.flush() || (&out == &std::cout && std::fflush(stdout) != 0)) {
+    const int error = errno;
+    throw ToolError("cannot write to standard output" +
+                    (error != 0 ? ": " + std::string(std::strerror(error)) : std::string()));
+  }
+}
+
+int run_tool(std::string_view program, OnSignals on_signals, const std::function<int()>& work) {
+  if (on_signals == OnSignals::remove_unfinished_file) {
+    end_cleanly_on_signals();
+  }
   try {
-    work();
-    return exit_done;
+    const int status = work();
+    flush_standard_output(std::cout);
+    return status;
   } catch (const UsageError& error) {
-    report(program, error.what());
-    std::cerr << "Try '" << program << " --help'.\n";
+    report(program, std::string(error.what()) + " (see --help)");
     return exit_usage;
-  } catch (const ToolError& error) {
-    report(program, error.what());
   } catch (const std::bad_alloc&) {
     report(program, "out of memory");
+  } catch (const std::exception& failure) {
+    // A ToolError, or any other failure: its message says what went wrong.
+    report(program, failure.what());
   }
   return exit_failed;
 }

@@ -10,7 +10,7 @@
 namespace cassette::output {
 
 inline constexpr int exit_done = 0;
-inline constexpr int exit_failed = 1;  // a ToolError, or memory ran out
+inline constexpr int exit_failed = 1;  // a ToolError, problems the tool told, or memory ran out
 inline constexpr int exit_usage = 2;   // a UsageError
 
 // A command line that cannot be run; the message says what is wrong with it.
@@ -23,8 +23,22 @@ class UsageError : public std::runtime_error {
 void report(std::ostream& out, std::string_view program, std::string_view message);
 void report(std::string_view program, std::string_view message);
 
-// Runs the tool's work after setting up the cleanup on signals, and turns its errors into
-// their line and exit status; a usage error also points to --help.
-int run_tool(std::string_view program, const std::function<void()>& work);
+// What the tool wrote on standard output (`out`) passed on now: a write there that fails, on a
+// full device or a closed pipe, is a ToolError that says why.
+void flush_standard_output(std::ostream& out);
+
+// What a signal that ends the tool does while its work runs.
+enum class OnSignals {
+  // It removes the one file in progress and ends the tool (interruption.h).
+  remove_unfinished_file,
+  // As the tool's own host sets them up: the label maker leaves them their default while it
+  // reads its sources, and takes them for end requests while it writes and prints.
+  as_the_tool_sets_them,
+};
+
+// Runs the tool's work, which returns its exit status (exit_failed after problems it told
+// itself), and turns its errors into their line and exit status: a usage error is its line
+// with "(see --help)". What the work wrote on standard output is flushed at its end.
+int run_tool(std::string_view program, OnSignals on_signals, const std::function<int()>& work);
 
 }  // namespace cassette::output

@@ -61,7 +61,7 @@ LinuxDrives::DriveDirectories LinuxDrives::directories_from_environment() {
 }
 
 DriveStatus LinuxDrives::remove(const FileIdentity& file) {
-  const FilePlace place(directories_, current_, file);
+  const FilePlace place = this->place(file);
   if (const auto obstacle = place.obstacle(DriveOperation::remove)) {
     return *obstacle;
   }
@@ -84,7 +84,7 @@ DriveStatus LinuxDrives::remove(const FileIdentity& file) {
 }
 
 OpenResult LinuxDrives::create(const FileIdentity& file) {
-  const FilePlace place(directories_, current_, file);
+  const FilePlace place = this->place(file);
   if (const auto obstacle = place.obstacle(DriveOperation::create)) {
     return {*obstacle};
   }
@@ -116,7 +116,7 @@ OpenResult LinuxDrives::create(const FileIdentity& file) {
 }
 
 OpenResult LinuxDrives::open(const FileIdentity& file) {
-  const FilePlace place(directories_, current_, file);
+  const FilePlace place = this->place(file);
   if (const auto obstacle = place.obstacle(DriveOperation::open)) {
     return {*obstacle};
   }

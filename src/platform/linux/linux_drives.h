@@ -28,6 +28,9 @@ class LinuxDrives : public Drives {
   // The directories of CASSETTE_LABEL_DRIVE_A to CASSETTE_LABEL_DRIVE_Y.
   static DriveDirectories directories_from_environment();
 
+  // Where the file lives, for one step.
+  FilePlace place(const FileIdentity& file) const { return {directories_, current_, file}; }
+
   DriveStatus remove(const FileIdentity& file) override;
   OpenResult create(const FileIdentity& file) override;
   OpenResult open(const FileIdentity& file) override;

@@ -4,9 +4,7 @@
 
 namespace cassette {
 
-namespace {
-
-int error_of(DriveStatus status) {
+int drive_error_code(DriveStatus status) {
   switch (status) {
     case DriveStatus::not_found:
       return error_code::file_not_found;
@@ -29,10 +27,8 @@ int error_of(DriveStatus status) {
   return error_code::disk_media_error;
 }
 
-}  // namespace
-
 void raise_drive_failure(DriveStatus status, StepSite where) {
-  fatal_error(error_of(status), where);
+  fatal_error(drive_error_code(status), where);
 }
 
 }  // namespace cassette

@@ -441,7 +441,9 @@ TEST_F(CardToolTest, BadInputGetsOneLineAndNoFile) {
     EXPECT_EQ(run_card(arguments), status) << arguments;
     const std::string said = errors();
     EXPECT_NE(said.find(message), std::string::npos) << arguments << ": " << said;
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), status == 2 ? 2 : 1) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    // A command line that cannot be run points to the help in its one line.
+    EXPECT_EQ(said.ends_with("(see --help)\n"), status == 2) << said;
     EXPECT_FALSE(fs::exists(file("card.pdf"))) << arguments;
   }
 }

@@ -24,8 +24,12 @@
 namespace cassette::make {
 namespace {
 
+using cassette::testing::ConsoleHost;
 using cassette::testing::golden_file;
+using cassette::testing::MemoryDrives;
+using cassette::testing::MemoryPrinterPorts;
 using cassette::testing::ProgramHost;
+using cassette::testing::StagedMemoryDrives;
 using cassette::testing::TempDirectory;
 using cassette::testing::write_file;
 
@@ -71,7 +75,9 @@ Text program_print(const Text& file, int copies) {
   return program.printers.received(1);
 }
 
-class LabelMakerTest : public ::testing::Test, protected ProgramHost {
+// The tool's run as its entry makes it, on the in-memory host: the program
+// wired on drives that write the labels as one set.
+class LabelMakerTest : public ::testing::Test {
  protected:
   int make(const std::vector<std::string>& arguments, const std::string& input = "") {
     const std::vector<std::string_view> views(arguments.begin(), arguments.end());
@@ -80,12 +86,12 @@ class LabelMakerTest : public ::testing::Test, protected ProgramHost {
     std::istringstream in(input);
     output::Diagnostics diagnostics(told, "cassette-label-make");
     MakeStreams streams{in, shown, diagnostics};
-    const auto planned = plan_labels(*command_line.options, streams);
-    if (!planned) {
+    const auto plan = plan_labels(*command_line.options, streams);
+    if (!plan) {
       return output::exit_failed;
     }
-    LabelFiles files(drives, channels, state.end_requests, diagnostics);
-    return write_labels(*planned, *command_line.options, files);
+    LabelFiles files(program, staged, diagnostics);
+    return write_labels(*plan, *command_line.options, files, shown);
   }
 
   // A source file of these lines, in UTF-8.
@@ -114,6 +120,11 @@ class LabelMakerTest : public ::testing::Test, protected ProgramHost {
     return make(arguments);
   }
 
+  ConsoleHost host;
+  MemoryDrives drives;
+  StagedMemoryDrives staged{drives};
+  MemoryPrinterPorts printers;
+  WiredProgram program{host.parts(staged, printers)};
   TempDirectory temp;
   std::ostringstream told;
   std::ostringstream shown;

@@ -10,7 +10,7 @@
 int main(int argc, char** argv) {
   using namespace cassette::card;
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-  return cassette::output::run_tool(program_name, [&] {
+  return cassette::output::run_tool(program_name, cassette::output::OnSignals::remove_unfinished_file, [&] {
     const CommandLine command_line = parse_command_line(arguments);
     switch (command_line.request) {
       case Request::help:
@@ -26,5 +26,6 @@ int main(int argc, char** argv) {
         write_card(command_line.options);
         break;
     }
+    return cassette::output::exit_done;
   });
 }

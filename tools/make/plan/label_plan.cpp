@@ -35,8 +35,7 @@ LabelLines side_lines(const Side& side, const tracks::SourceTracks& read,
 
 }  // namespace
 
-std::optional<std::vector<PlannedLabel>> plan_labels(const MakeOptions& options,
-                                                     MakeStreams& streams) {
+std::optional<LabelPlan> plan_labels(const MakeOptions& options, MakeStreams& streams) {
   output::Diagnostics& diagnostics = streams.diagnostics;
   LabelTexts texts(diagnostics, options.shorten);
   const tracks::SourceTracks read =
@@ -65,22 +64,25 @@ std::optional<std::vector<PlannedLabel>> plan_labels(const MakeOptions& options,
   for (Side& side : sides) {
     side.path = label_path(options.output, cassette_name, side.letter);
   }
-  if (options.summary) {
-    summarise(streams.standard_output, sides, read.tracks, titles, options.tape);
-  }
   for (Side& side : sides) {
     side.label = {cassette_name, side_lines(side, read, titles, texts, options, diagnostics),
                   bottom_lines, side.letter.empty() ? side_text : side.letter};
     tell_changed_quotes(side, diagnostics);
   }
+  LabelPlan plan;
+  if (options.summary) {
+    plan.summary = PlanSummary{sides, read.tracks, titles, options.tape};
+  }
   if (diagnostics.failed()) {
+    if (plan.summary) {
+      summarise(streams.standard_output, *plan.summary, false);
+    }
     return std::nullopt;
   }
-  std::vector<PlannedLabel> planned;
   for (const Side& side : sides) {
-    planned.push_back({side.path, side.label});
+    plan.labels.push_back({side.path, side.label});
   }
-  return planned;
+  return plan;
 }
 
 }  // namespace cassette::make

@@ -7,6 +7,7 @@
 
 #include "labelfile/label_record.h"
 #include "make/plan/make_options.h"
+#include "make/plan/side_summary.h"
 #include "output/diagnostics.h"
 #include "services/values/text.h"
 
@@ -26,9 +27,15 @@ struct PlannedLabel {
   LabelRecord label;
 };
 
+// The labels of every side, and with --summary what it is to show once they
+// are written, or not.
+struct LabelPlan {
+  std::vector<PlannedLabel> labels;
+  std::optional<PlanSummary> summary;
+};
+
 // Reads the sources and makes the label of each side; nothing unless every
-// one of them fits.
-std::optional<std::vector<PlannedLabel>> plan_labels(const MakeOptions& options,
-                                                     MakeStreams& streams);
+// one of them fits, after the summary (naming no file) when it is asked for.
+std::optional<LabelPlan> plan_labels(const MakeOptions& options, MakeStreams& streams);
 
 }  // namespace cassette::make

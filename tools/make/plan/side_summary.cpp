@@ -1,24 +1,28 @@
 #include "make/plan/side_summary.h"
 
 #include "platform/codec/pc_charset.h"
+#include "platform/codec/visible_text.h"
 #include "tracks/durations.h"
 
 namespace cassette::make {
 
 using tracks::format_duration;
 
-void summarise(std::ostream& out, const std::vector<Side>& sides,
-               const std::vector<tracks::Track>& tracks, const std::vector<std::string>& titles,
-               const std::optional<TapeLength>& tape) {
-  for (const Side& side : sides) {
+void summarise(std::ostream& out, const PlanSummary& summary, bool written) {
+  const std::vector<tracks::Track>& tracks = summary.tracks;
+  const std::optional<TapeLength>& tape = summary.tape;
+  for (const Side& side : summary.sides) {
     int running = 0;
     bool known = true;
     for (std::size_t i = side.first; i < side.first + side.count; ++i) {
       running += tracks[i].seconds.value_or(0);
       known = known && tracks[i].seconds.has_value();
     }
-    out << (side.letter.empty() ? "Label" : "Side " + side.letter) << " (" << pc_to_utf8(side.path)
-        << "): " << side.count << (side.count == 1 ? " track" : " tracks");
+    out << (side.letter.empty() ? "Label" : "Side " + side.letter);
+    if (written) {
+      out << " (" << pc_to_utf8(side.path) << ")";
+    }
+    out << ": " << side.count << (side.count == 1 ? " track" : " tracks");
     if (known) {
       out << ", " << format_duration(running);
     }
@@ -28,7 +32,8 @@ void summarise(std::ostream& out, const std::vector<Side>& sides,
     }
     out << '\n';
     for (std::size_t i = side.first; i < side.first + side.count; ++i) {
-      out << "  " << i - side.first + 1 << ". " << titles[i];
+      // The titles come from files and tags: none may act on the terminal.
+      out << "  " << i - side.first + 1 << ". " << visible_text(summary.titles[i]);
       if (tracks[i].seconds) {
         out << "  " << format_duration(*tracks[i].seconds);
       }

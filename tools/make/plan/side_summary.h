@@ -11,11 +11,17 @@
 
 namespace cassette::make {
 
-// Each side's file, count of tracks and running time (with a tape, of how
-// much and what is left), then its tracks numbered with their titles and
-// durations.
-void summarise(std::ostream& out, const std::vector<Side>& sides,
-               const std::vector<tracks::Track>& tracks, const std::vector<std::string>& titles,
-               const std::optional<TapeLength>& tape);
+// What --summary shows: the sides, their tracks and titles, and the tape.
+struct PlanSummary {
+  std::vector<Side> sides;
+  std::vector<tracks::Track> tracks;
+  std::vector<std::string> titles;
+  std::optional<TapeLength> tape;
+};
+
+// Each side's count of tracks and running time (with a tape, of how much and
+// what is left), and its file when the files were written; then its tracks
+// numbered with their titles, made visible, and durations.
+void summarise(std::ostream& out, const PlanSummary& summary, bool written);
 
 }  // namespace cassette::make

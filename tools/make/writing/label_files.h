@@ -2,38 +2,40 @@
 
 #include <vector>
 
-#include "host/drives.h"
-#include "host/end_requests.h"
-#include "labelfile/label_record.h"
+#include "app/wired_program.h"
+#include "host/file_staging.h"
+#include "make/plan/label_plan.h"
 #include "output/diagnostics.h"
-#include "services/channels/channels.h"
 #include "services/values/text.h"
 
 namespace cassette::make {
 
-// The label files on the program's drives, written and printed through the
-// program's own channels.
+// The label files, written and printed by the program wired on the host:
+// written through its channels as one set, which its drives stage, and
+// printed as its print request prints them. Each part ends as a run of the
+// program ends, its channels closed; its problems are told in the tool's
+// words.
 class LabelFiles {
  public:
-  LabelFiles(Drives& drives, Channels& channels, EndRequests& end_requests,
-             output::Diagnostics& diagnostics)
-      : drives_(drives),
-        channels_(channels),
-        end_requests_(end_requests),
-        diagnostics_(diagnostics) {}
+  LabelFiles(WiredProgram& program, FileStaging& staging, output::Diagnostics& diagnostics)
+      : program_(program), staging_(staging), diagnostics_(diagnostics) {}
 
-  // Whether the path names a file that is there; a problem when it is.
-  bool check_absent(const Text& path);
-  // Writes the label's ten lines; false after a problem.
-  bool write(const Text& path, const LabelRecord& label);
+  // Writes the labels' ten lines each, and puts the files in place together:
+  // only when no name is taken (with `replace`, by anything but a file), and
+  // none of them after a problem. False after a problem.
+  bool write(const std::vector<PlannedLabel>& labels, bool replace);
   // Prints the copies of each file as the program's print request does, one
   // print job for each; false after a problem.
   bool print(const std::vector<Text>& paths, int copies, int port);
 
  private:
-  Drives& drives_;
-  Channels& channels_;
-  EndRequests& end_requests_;
+  // Whether the name is free for the label: nothing there, or a file and
+  // `replace`; a problem when it is not.
+  bool name_free(const Text& path, bool replace);
+  void tell_in_the_way(const Text& path, NameHolder holder);
+
+  WiredProgram& program_;
+  FileStaging& staging_;
   output::Diagnostics& diagnostics_;
 };
 

@@ -4,23 +4,22 @@
 
 namespace cassette::make {
 
-int write_labels(const std::vector<PlannedLabel>& labels, const MakeOptions& options,
-                 LabelFiles& files) {
-  bool clear = true;
-  for (const PlannedLabel& label : labels) {
-    clear = (options.force || files.check_absent(label.path)) && clear;
+int write_labels(const LabelPlan& plan, const MakeOptions& options, LabelFiles& files,
+                 std::ostream& out) {
+  const bool written = files.write(plan.labels, options.force);
+  if (plan.summary) {
+    summarise(out, *plan.summary, written);
+    // Now: a line on standard error, tied to it, would pass it on unchecked.
+    output::flush_standard_output(out);
   }
-  if (!clear) {
+  if (!written) {
     return output::exit_failed;
   }
-  std::vector<Text> written;
-  for (const PlannedLabel& label : labels) {
-    if (!files.write(label.path, label.label)) {
-      return output::exit_failed;
-    }
-    written.push_back(label.path);
+  std::vector<Text> paths;
+  for (const PlannedLabel& label : plan.labels) {
+    paths.push_back(label.path);
   }
-  if (options.copies && !files.print(written, *options.copies, options.port)) {
+  if (options.copies && !files.print(paths, *options.copies, options.port)) {
     return output::exit_failed;
   }
   return output::exit_done;

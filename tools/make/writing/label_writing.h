@@ -1,6 +1,6 @@
 #pragma once
 
-#include <vector>
+#include <ostream>
 
 #include "make/plan/label_plan.h"
 #include "make/plan/make_options.h"
@@ -8,10 +8,11 @@
 
 namespace cassette::make {
 
-// Writes the labels, only when none of their files is in the way (or with
-// --force), and prints them as asked. Returns the exit status: done when all
-// was done, failed after a problem.
-int write_labels(const std::vector<PlannedLabel>& labels, const MakeOptions& options,
-                 LabelFiles& files);
+// Writes the planned labels, all of them or none; with --summary tells the
+// plan on `out`, naming the files only when they were written; prints them as
+// asked. Returns the exit status: done when all was done, failed after a
+// problem.
+int write_labels(const LabelPlan& plan, const MakeOptions& options, LabelFiles& files,
+                 std::ostream& out);
 
 }  // namespace cassette::make

@@ -68,7 +68,7 @@ void draw_preview(const PreviewOptions& options) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-  return output::run_tool(program_name, [&] {
+  return output::run_tool(program_name, output::OnSignals::remove_unfinished_file, [&] {
     const CommandLine command_line = parse_command_line(arguments);
     switch (command_line.request) {
       case Request::help:
@@ -84,5 +84,6 @@ int main(int argc, char** argv) {
         draw_preview(command_line.options);
         break;
     }
+    return output::exit_done;
   });
 }
