@@ -6,6 +6,7 @@ Run as: make_command_line_test.py PATH-OF-cassette-label PATH-OF-cassette-label-
 """
 
 import os
+import resource
 import signal
 import subprocess
 import tempfile
@@ -36,13 +37,19 @@ class MakeCommandLineTest(ProgramTest):
         with open(self.path(name), "rb") as f:
             return f.read()
 
-    def run_tool(self, *arguments, input_text=None, env=None):
+    def run_tool(self, *arguments, input_text=None, env=None, file_size=None, stdout=None):
         environment = {key: value for key, value in os.environ.items()
                        if not key.startswith("CASSETTE_LABEL_")}
         environment.update(env or {})
+
+        def limit_file_size():
+            if file_size is not None:
+                resource.setrlimit(resource.RLIMIT_FSIZE, (file_size, file_size))
+
         return subprocess.run([self.arguments[0], *arguments], cwd=self.directory,
-                              env=environment, input=input_text, capture_output=True, text=True,
-                              timeout=30)
+                              env=environment, input=input_text, text=True, timeout=30,
+                              stdout=stdout or subprocess.PIPE, stderr=subprocess.PIPE,
+                              preexec_fn=limit_file_size)
 
     def assert_one_line(self, result, status, text):
         self.assertEqual(result.returncode, status, result.stderr)
@@ -112,6 +119,47 @@ class MakeCommandLineTest(ProgramTest):
         self.assertEqual(self.read("MIXTAPE.lbl"), b"mine")
         self.assertEqual(self.run_tool(*MIXTAPE_OPTIONS, "--force", source).returncode, 0)
         self.assertEqual(self.read("MIXTAPE.lbl"), golden("mixtape.lbl"))
+
+    def test_a_full_disk_keeps_the_old_label_and_leaves_no_new_one(self):
+        source = self.write("list.txt", MIXTAPE_LIST)
+        # Less than the label's one record: its write fails as on a full disk.
+        self.assert_one_line(self.run_tool(*MIXTAPE_OPTIONS, source, file_size=100), 1,
+                             "MIXTAPE.lbl: Disk full")
+        self.assertEqual(os.listdir(self.directory), ["list.txt"])
+        self.write("MIXTAPE.lbl", "mine")
+        self.assert_one_line(self.run_tool(*MIXTAPE_OPTIONS, "--force", source, file_size=100),
+                             1, "MIXTAPE.lbl: Disk full")
+        self.assertEqual(self.read("MIXTAPE.lbl"), b"mine")
+        self.assertEqual(sorted(os.listdir(self.directory)), ["MIXTAPE.lbl", "list.txt"])
+
+    def test_the_sides_of_a_tape_are_written_together_or_not_at_all(self):
+        source = self.write("list.txt", "".join(f"10:00\tSong {i}\n" for i in range(1, 6)))
+        self.write("SetA.lbl", "old A")
+        os.mkdir(self.path("SetB.lbl"))
+        self.assert_one_line(self.run_tool("--tape", "C60", "--name", "Set", "--force", source), 1,
+                             "SetB.lbl: not a file, which is never replaced")
+        self.assertEqual(self.read("SetA.lbl"), b"old A")
+        self.assertTrue(os.path.isdir(self.path("SetB.lbl")))
+        self.assertEqual(sorted(os.listdir(self.directory)), ["SetA.lbl", "SetB.lbl", "list.txt"])
+
+    def test_a_link_that_leads_nowhere_is_a_file_that_exists(self):
+        source = self.write("list.txt", MIXTAPE_LIST)
+        os.symlink("nowhere.lbl", self.path("MIXTAPE.lbl"))
+        self.assert_one_line(self.run_tool(*MIXTAPE_OPTIONS, source), 1,
+                             "MIXTAPE.lbl: the file exists (--force replaces it)")
+        self.assertEqual(os.readlink(self.path("MIXTAPE.lbl")), "nowhere.lbl")
+        # Replaced, never followed.
+        self.assertEqual(self.run_tool(*MIXTAPE_OPTIONS, "--force", source).returncode, 0)
+        self.assertFalse(os.path.islink(self.path("MIXTAPE.lbl")))
+        self.assertEqual(self.read("MIXTAPE.lbl"), golden("mixtape.lbl"))
+        self.assertFalse(os.path.exists(self.path("nowhere.lbl")))
+
+    def test_a_summary_that_cannot_be_written_is_status_1_and_one_line(self):
+        source = self.write("list.txt", MIXTAPE_LIST)
+        with open("/dev/full", "w", encoding="utf-8") as full:
+            result = self.run_tool(*MIXTAPE_OPTIONS, "--summary", source, stdout=full)
+        self.assert_one_line(result, 1,
+                             "cannot write to standard output: No space left on device")
 
     def test_the_files_go_to_a_directory_or_a_drive(self):
         source = self.write("list.txt", MIXTAPE_LIST)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -80,6 +81,11 @@ Text program_print(const Text& file, int copies) {
 class LabelMakerTest : public ::testing::Test {
  protected:
   int make(const std::vector<std::string>& arguments, const std::string& input = "") {
+    return make(arguments, program, staged, input);
+  }
+  // The same on the program wired on other drives.
+  int make(const std::vector<std::string>& arguments, WiredProgram& wired, FileStaging& set,
+           const std::string& input = "") {
     const std::vector<std::string_view> views(arguments.begin(), arguments.end());
     const CommandLine command_line = parse_command_line(views);
     EXPECT_TRUE(command_line.options) << command_line.answer;
@@ -90,7 +96,7 @@ class LabelMakerTest : public ::testing::Test {
     if (!plan) {
       return output::exit_failed;
     }
-    LabelFiles files(program, staged, diagnostics);
+    LabelFiles files(wired, set, diagnostics);
     return write_labels(*plan, *command_line.options, files, shown);
   }
 
@@ -197,13 +203,18 @@ TEST_F(LabelMakerTest, TwoCopiesOfTheMixtapeAreThePrefixAndTwiceTheGoldenCopy) {
   EXPECT_EQ(printers.received(1), golden + golden.substr(prefix.size()));
 }
 
-TEST_F(LabelMakerTest, ATapeSplitsTheTracksIntoTwoLabelsWithTheirSides) {
+// The two sides of a C60, six songs each.
+std::vector<std::string> road_trip() {
   std::vector<std::string> lines;
   for (const int seconds : {240, 300, 210, 360, 270, 300, 180, 240, 390, 150, 300, 180}) {
     lines.push_back(std::to_string(seconds / 60) + ":" + std::to_string(seconds % 60 / 10) +
                     std::to_string(seconds % 10) + "\tSong " + std::to_string(lines.size() + 1));
   }
-  ASSERT_EQ(make({"--tape", "C60", "--name", "Road Trip", list(lines)}), output::exit_done)
+  return lines;
+}
+
+TEST_F(LabelMakerTest, ATapeSplitsTheTracksIntoTwoLabelsWithTheirSides) {
+  ASSERT_EQ(make({"--tape", "C60", "--name", "Road Trip", list(road_trip())}), output::exit_done)
       << told.str();
   const std::vector<Text> songs_a = {"Song 1", "Song 2", "Song 3", "Song 4", "Song 5", "Song 6"};
   const std::vector<Text> songs_b = {"Song 7", "Song 8", "Song 9", "Song 10", "Song 11", "Song 12"};
@@ -211,6 +222,68 @@ TEST_F(LabelMakerTest, ATapeSplitsTheTracksIntoTwoLabelsWithTheirSides) {
             program_file({"A", "Road Trip", songs_a, "A", "", ""}));
   EXPECT_EQ(drives.file_bytes("RoadTriB.lbl"),
             program_file({"B", "Road Trip", songs_b, "B", "", ""}));
+}
+
+// A fault at any step of writing the two sides, the last step included, leaves both names
+// as they were: the old labels whole, no new one, one line for the side that failed.
+TEST_F(LabelMakerTest, AFailureAtAnyStepOfTheSetLeavesEveryNameAsItWas) {
+  const struct {
+    const char* what;
+    std::function<void(MemoryDrives&, StagedMemoryDrives&)> fault;
+    const char* said;
+  } cases[] = {
+      {"side B made", [](auto& drives, auto&) {
+         drives.fail_at(DriveOperation::create, 2, DriveStatus::too_many_files);
+       }, "Too many files"},
+      {"side B written", [](auto& drives, auto&) {
+         drives.fail_at(DriveOperation::write, 2, DriveStatus::disk_full);
+       }, "Disk full"},
+      {"side B closed", [](auto& drives, auto&) {
+         drives.fail_at(DriveOperation::close, 2, DriveStatus::io_error);
+       }, "Device I/O Error"},
+      {"side B put in place", [](auto&, auto& staged) {
+         staged.fail_commit_at(2, DriveStatus::write_protected);
+       }, "Disk Write Protect"},
+  };
+  const std::string source = list(road_trip());
+  for (const bool old_labels : {true, false}) {
+    for (const auto& [what, fault, said] : cases) {
+      SCOPED_TRACE(std::string(what) + (old_labels ? ", over old labels" : ""));
+      MemoryDrives on_drive;
+      StagedMemoryDrives set{on_drive};
+      WiredProgram wired{host.parts(set, printers)};
+      if (old_labels) {
+        on_drive.put_file("RoadTriA.lbl", "old A");
+        on_drive.put_file("RoadTriB.lbl", "old B");
+      }
+      const auto names = on_drive.file_names();
+      fault(on_drive, set);
+      told.str("");
+      EXPECT_EQ(make({"--tape", "C60", "--name", "Road Trip", "--force", source}, wired, set),
+                output::exit_failed);
+      EXPECT_EQ(told.str(), "cassette-label-make: RoadTriB.lbl: " + std::string(said) + "\n");
+      EXPECT_EQ(on_drive.file_names(), names);
+      if (old_labels) {
+        EXPECT_EQ(on_drive.file_bytes("RoadTriA.lbl"), "old A");
+        EXPECT_EQ(on_drive.file_bytes("RoadTriB.lbl"), "old B");
+      }
+    }
+  }
+}
+
+TEST_F(LabelMakerTest, TheSummaryNamesTheFilesOnlyWhenTheyAreWritten) {
+  const std::string source = list({"3:45\tYesterday", "2:20\tHelp"});
+  drives.put_file("Mix.lbl", "mine");
+  EXPECT_EQ(make({"--summary", "--name", "Mix", source}), output::exit_failed);
+  EXPECT_EQ(shown.str(), "Label: 2 tracks, 6:05\n  1. Yesterday  3:45\n  2. Help  2:20\n");
+  shown.str("");
+  EXPECT_EQ(make({"--summary", "--name", "Mix", "--force", source}), output::exit_done);
+  EXPECT_EQ(shown.str(),
+            "Label (Mix.lbl): 2 tracks, 6:05\n  1. Yesterday  3:45\n  2. Help  2:20\n");
+  shown.str("");
+  EXPECT_EQ(make({"--summary", "--name", "Mix", "--bottom", std::string(60, 'x'), source}),
+            output::exit_failed);
+  EXPECT_EQ(shown.str(), "Label: 2 tracks, 6:05\n  1. Yesterday  3:45\n  2. Help  2:20\n");
 }
 
 TEST_F(LabelMakerTest, MusicTooLongForTheTapeWritesNothingAndSaysByHowMuch) {
