@@ -5,9 +5,13 @@ Every folder that holds sources has an entry in LAYERS: the folders of the
 project it may include from, and the kinds of system header it may use.
 Whatever no entry allows is refused: a file in a folder without an entry, a
 header of the project outside the folders its entry names, a system header of
-a kind its entry does not name. An include is resolved as the compiler finds
-it, whether written with quotes or angle brackets: beside the file, under the
-include roots (src/, tools/), then in the folders its entry uses.
+a kind its entry does not name, a header of the standard library that the rule
+does not know, and an include through a macro, whose header it cannot see. An
+include is resolved as the compiler finds it, whether written with quotes or
+angle brackets: beside the file, under the include roots (src/, tools/), then
+in the folders its entry uses. Every file under the tree is read, whatever its
+name: one that holds an include line, or is named as a C or C++ source, is a
+source.
 
 Prints one line for each include that breaks the rule and exits 1 when there
 is any.
@@ -30,6 +34,12 @@ def layer(uses, *kinds):
     return Layer(tuple(uses), frozenset(kinds))
 
 
+# The standard library's headers, all of them: the pure ones, <chrono> with the machine's
+# clocks, and those that reach the machine's environment, threads, locale or randomness. The
+# core gets the pure ones alone; its time comes through host/clock.h.
+STANDARD = ("std", "clock", "machine")
+
+
 # The program's core, as a whole: what app/ and the tests of whole runs stand on.
 CORE = ("src/app", "src/authoring", "src/printing", "src/dialogue", "src/labelfile",
         "src/services", "src/host")
@@ -46,7 +56,7 @@ LAYERS = {
     # Wires the Linux host to the program, and answers the command line.
     # Names a refused argument with its control characters made visible.
     "src/app/command_line.cpp": layer(CORE + ("src/platform/codec/visible_text.h",), "std"),
-    "src/app/main.cpp": layer(CORE + ("src/platform/linux",), "std", "io"),
+    "src/app/main.cpp": layer(CORE + ("src/platform/linux",), *STANDARD, "io"),
     "src/authoring": layer(DIALOGUES, "std"),
     "src/printing": layer(DIALOGUES, "std"),
     "src/dialogue": layer(("src/labelfile", "src/services"), "std"),
@@ -57,102 +67,125 @@ LAYERS = {
                                   "std"),
     "src/services/channels": layer(("src/services", "src/host"), "std"),
     "src/host": layer((), "std"),
+    # The program's time: the durations and time points of the host's clock.
+    "src/host/clock.h": layer((), "std", "clock"),
     "src/platform/codec": layer(("src/host",), "std"),
-    "src/platform/linux": layer(("src/platform/codec", "src/host"), "std", "io", "os"),
+    "src/platform/linux": layer(("src/platform/codec", "src/host"), *STANDARD, "io", "os"),
     # The companion tools: the output and the sheets that they share, and the preview's
     # pipeline from the printer model to its command line.
-    "tools/output": layer((), "std", "io", "os", "cairo", "png"),
+    "tools/output": layer((), *STANDARD, "io", "os", "cairo", "png"),
     # Every tool's error lines show what came from outside with the program's visible text.
-    "tools/output/tool_run.cpp": layer(("src/platform/codec/visible_text.h",), "std", "io"),
-    "tools/sheets": layer(("tools/output",), "std", "io", "os", "libxml", "cairo"),
-    "tools/preview/printer": layer((), "std"),
-    "tools/preview/layout": layer(("tools/preview/printer", "tools/sheets", "tools/output"), "std",
+    "tools/output/tool_run.cpp": layer(("src/platform/codec/visible_text.h",), *STANDARD, "io"),
+    "tools/sheets": layer(("tools/output",), *STANDARD, "io", "os", "libxml", "cairo"),
+    "tools/preview/printer": layer((), *STANDARD),
+    "tools/preview/layout": layer(("tools/preview/printer", "tools/sheets", "tools/output"), *STANDARD,
                                   "cairo"),
     "tools/preview/cli": layer(("tools/preview/layout", "tools/preview/printer", "tools/sheets",
-                                "tools/output", "src/platform/codec"), "std", "io", "os", "cairo"),
+                                "tools/output", "src/platform/codec"), *STANDARD, "io", "os", "cairo"),
     # The track sources: readers of lists, playlists, CUE sheets, tags and directories, giving
     # tracks of UTF-8 texts and telling their problems through the tools' diagnostics.
-    "tools/tracks": layer(("tools/output/diagnostics.h",), "std", "io", "taglib", "libcue"),
+    "tools/tracks": layer(("tools/output/diagnostics.h",), *STANDARD, "io", "taglib", "libcue"),
     # The label maker: a second front end beside app, on the label's own code below the
     # dialogues. Its planning turns the tracks into labels; its writing writes and prints them
     # through the program's channels; its command line reads the options and wires the program
     # on the Linux host's parts, with a console without a terminal that takes the host's signal
     # flags and clock.
-    "tools/make/plan": layer(MAKE_PLAN_USES, "std", "io", "os"),
+    "tools/make/plan": layer(MAKE_PLAN_USES, *STANDARD, "io", "os"),
     "tools/make/writing": layer(MAKE_PLAN_USES + ("tools/make/plan", "src/printing",
                                                   "src/app/wired_program.h",
-                                                  "tools/output/tool_run.h"), "std", "io"),
+                                                  "tools/output/tool_run.h"), *STANDARD, "io"),
     "tools/make/writing/unattended_host.h": layer(("src/host", "src/platform/linux/signal_flags.h",
-                                                   "src/platform/linux/system_clock.h"), "std"),
+                                                   "src/platform/linux/system_clock.h"), *STANDARD),
     "tools/make/cli": layer(("tools/make/plan", "tools/output/tool_run.h", "src/labelfile",
-                             "src/printing"), "std"),
+                             "src/printing"), *STANDARD),
     "tools/make/cli/main.cpp": layer(("tools/make/plan", "tools/make/writing",
                                       "tools/output/diagnostics.h", "tools/output/tool_run.h",
                                       "src/app/wired_program.h", "src/platform/linux"),
-                                     "std", "io"),
+                                     *STANDARD, "io"),
     # The J-card: its content read through the program's label file, its drawing on the
     # preview's dot-matrix face and the tools' output, its command line.
     "tools/card/content": layer(("src/authoring/title_lines.h", "src/labelfile", "src/services",
-                                 "src/host", "tools/output"), "std"),
+                                 "src/host", "tools/output"), *STANDARD),
     # Each label file is read on the program wired on the Linux host of one file.
     "tools/card/content/label_reading.cpp": layer(("src/app/wired_program.h", "src/labelfile",
                                                    "src/platform/linux/one_file_drive.h",
-                                                   "tools/output/tool_error.h"), "std"),
+                                                   "tools/output/tool_error.h"), *STANDARD),
     "tools/card/drawing": layer(("tools/card/content", "tools/preview/layout",
                                  "tools/preview/printer", "tools/output", "src/labelfile",
                                  "src/services/values", "src/services/runtime",
                                  "src/platform/codec/pc_charset.h"),
-                                "std", "io", "os", "cairo", "pango"),
+                                *STANDARD, "io", "os", "cairo", "pango"),
     "tools/card/cli": layer(("tools/card/drawing", "tools/card/content", "tools/output",
                              "src/labelfile", "src/services/values", "src/services/runtime"),
-                            "std", "io", "cairo"),
+                            *STANDARD, "io", "cairo"),
     # The tests stand where what they test stands, with the shared fixtures.
-    "tests/support": layer(CORE, "std", "io", "gtest"),
+    "tests/support": layer(CORE, *STANDARD, "io", "gtest"),
     # A directory of the host's own for the tests that use real files.
-    "tests/support/temp_directory.h": layer((), "std", "io", "os"),
-    "tests/unit/authoring": layer(("src/authoring", SUPPORT) + DIALOGUES, "std", "io", "gtest"),
-    "tests/unit/channels": layer(("src/services", "src/host", SUPPORT), "std", "io", "gtest"),
-    "tests/unit/codec": layer(("src/platform/codec", "src/host", SUPPORT), "std", "io", "gtest"),
-    "tests/unit/console": layer(("src/services", "src/host", SUPPORT), "std", "io", "gtest"),
-    "tests/unit/labelfile": layer(("src/labelfile", "src/services", SUPPORT), "std", "io",
+    "tests/support/temp_directory.h": layer((), *STANDARD, "io", "os"),
+    "tests/unit/authoring": layer(("src/authoring", SUPPORT) + DIALOGUES, *STANDARD, "io", "gtest"),
+    "tests/unit/channels": layer(("src/services", "src/host", SUPPORT), *STANDARD, "io", "gtest"),
+    "tests/unit/codec": layer(("src/platform/codec", "src/host", SUPPORT), *STANDARD, "io", "gtest"),
+    "tests/unit/console": layer(("src/services", "src/host", SUPPORT), *STANDARD, "io", "gtest"),
+    "tests/unit/labelfile": layer(("src/labelfile", "src/services", SUPPORT), *STANDARD, "io",
                                   "gtest"),
     "tests/unit/linux": layer(("src/platform/linux", "src/platform/codec", "src/host", SUPPORT),
-                              "std", "io", "os", "gtest"),
-    "tests/unit/tracks": layer(("tools/tracks", "tools/output/diagnostics.h", SUPPORT), "std", "io",
+                              *STANDARD, "io", "os", "gtest"),
+    "tests/unit/tracks": layer(("tools/tracks", "tools/output/diagnostics.h", SUPPORT), *STANDARD, "io",
                                "taglib", "gtest"),
     "tests/unit/make": layer(("tools/make", "tools/tracks", "tools/output/diagnostics.h",
                               "tools/output/tool_run.h", "src/authoring", "src/printing",
-                              "src/platform/codec", SUPPORT) + DIALOGUES, "std", "io", "gtest"),
+                              "src/platform/codec", SUPPORT) + DIALOGUES, *STANDARD, "io", "gtest"),
     "tests/unit/preview": layer(("tools/preview", "tools/output", "tools/sheets", "src/printing",
-                                 SUPPORT) + DIALOGUES, "std",
+                                 SUPPORT) + DIALOGUES, *STANDARD,
                                 "io", "os", "cairo", "libxml", "png", "gtest"),
     "tests/unit/card": layer(("tools/card", "tools/output", "tools/preview/printer",
                               "tests/unit/preview/read_back.h", "src/authoring", SUPPORT)
-                             + DIALOGUES, "std", "io", "os", "cairo", "gtest"),
-    "tests/unit/printing": layer(("src/printing", SUPPORT) + DIALOGUES, "std", "io", "gtest"),
-    "tests/unit/values": layer(("src/services/values", "src/services/runtime", SUPPORT), "std",
+                             + DIALOGUES, *STANDARD, "io", "os", "cairo", "gtest"),
+    "tests/unit/printing": layer(("src/printing", SUPPORT) + DIALOGUES, *STANDARD, "io", "gtest"),
+    "tests/unit/values": layer(("src/services/values", "src/services/runtime", SUPPORT), *STANDARD,
                                "io", "gmp", "gtest"),
-    "tests/program/app": layer(CORE + (SUPPORT,), "std", "io", "gtest"),
+    "tests/program/app": layer(CORE + (SUPPORT,), *STANDARD, "io", "gtest"),
     # Real signals through the Linux host's flags end a whole run.
-    "tests/program/endings": layer(CORE + (SUPPORT, "src/platform/linux/signal_flags.h"), "std",
+    "tests/program/endings": layer(CORE + (SUPPORT, "src/platform/linux/signal_flags.h"), *STANDARD,
                                    "io", "os", "gtest"),
-    "tests/program/faults": layer(CORE + (SUPPORT,), "std", "io", "gtest"),
-    "tests/program/label_entry": layer(CORE + (SUPPORT,), "std", "io", "gtest"),
-    "tests/program/print_dialogue": layer(CORE + (SUPPORT,), "std", "io", "gtest"),
-    "tests/program/print_jobs": layer(CORE + (SUPPORT,), "std", "io", "gtest"),
-    "tests/fuzz": layer(CORE + ("src/platform/codec", SUPPORT, "tests/unit/values"), "std", "io",
+    "tests/program/faults": layer(CORE + (SUPPORT,), *STANDARD, "io", "gtest"),
+    "tests/program/label_entry": layer(CORE + (SUPPORT,), *STANDARD, "io", "gtest"),
+    "tests/program/print_dialogue": layer(CORE + (SUPPORT,), *STANDARD, "io", "gtest"),
+    "tests/program/print_jobs": layer(CORE + (SUPPORT,), *STANDARD, "io", "gtest"),
+    "tests/fuzz": layer(CORE + ("src/platform/codec", SUPPORT, "tests/unit/values"), *STANDARD, "io",
                         "gmp"),
     "tests/fuzz/preview_interpret_fuzzer.cpp": layer(("tools/preview", "tools/output",
-                                                      "tools/sheets"), "std", "io", "cairo"),
-    "bench": layer((), "std", "io", "os"),
+                                                      "tools/sheets"), *STANDARD, "io", "cairo"),
+    "bench": layer((), *STANDARD, "io", "os"),
 }
 
+# The C++ standard library's headers that neither reach the machine nor read its state: what
+# the core may use.
+PURE_HEADERS = {
+    "algorithm", "any", "array", "atomic", "bit", "bitset", "cassert", "cfloat", "charconv",
+    "cinttypes", "climits", "cmath", "compare", "complex", "concepts", "coroutine", "cstdarg",
+    "cstddef", "cstdint", "cstring", "deque", "exception", "expected", "format", "forward_list",
+    "functional", "initializer_list", "iterator", "limits", "list", "map", "memory",
+    "memory_resource", "new", "numbers", "numeric", "optional", "queue", "ranges", "ratio",
+    "scoped_allocator", "set", "source_location", "span", "stack", "stdexcept", "string",
+    "string_view", "system_error", "tuple", "type_traits", "typeindex", "typeinfo",
+    "unordered_map", "unordered_set", "utility", "valarray", "variant", "vector", "version",
+}
+# The machine's clocks.
+CLOCK_HEADERS = {"chrono", "ctime"}
+# What reaches the machine's environment, processes, threads, locale or randomness.
+MACHINE_HEADERS = {
+    "cstdlib", "cerrno", "cctype", "cwctype", "cuchar", "clocale", "locale", "regex", "random",
+    "cfenv", "mutex", "shared_mutex", "condition_variable", "semaphore", "latch", "barrier",
+    "execution", "stdfloat",
+}
 # Headers of the C and C++ libraries that reach the OS: files, streams,
 # signals, the environment's threads. The core talks to the host instead.
 IO_HEADERS = {
     "cstdio", "stdio.h", "cwchar", "wchar.h", "fstream", "iostream", "istream", "ostream",
     "syncstream", "filesystem", "csignal", "signal.h", "csetjmp", "setjmp.h", "thread",
-    "stop_token", "future", "print",
+    "stop_token", "future", "print", "sstream", "spanstream", "strstream", "streambuf", "ios",
+    "iosfwd", "iomanip",
 }
 # System libraries by the first part of their headers' names.
 LIBRARY_HEADERS = {
@@ -162,6 +195,8 @@ LIBRARY_HEADERS = {
 }
 KIND_NAMES = {
     "std": "the C++ standard library's headers", "io": "the C and C++ I/O headers",
+    "clock": "the headers of the machine's clocks",
+    "machine": "the standard library's headers that reach the machine",
     "os": "OS headers", "cairo": "cairo's headers", "libxml": "libxml2's headers",
     "png": "libpng's headers", "gtest": "GoogleTest's headers", "gmp": "GMP's and MPFR's headers",
     "taglib": "TagLib's headers", "libcue": "libcue's headers", "pango": "Pango's headers",
@@ -169,18 +204,47 @@ KIND_NAMES = {
 
 INCLUDE_ROOTS = ("src", "tools")
 TOPS = ("src", "tools", "tests", "bench")
-INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
-SOURCE_SUFFIXES = {".h", ".hpp", ".c", ".cc", ".cpp"}
+# A directive whose name is include (or include_next, or import), after the line's comments
+# are gone and its continued lines joined; what follows it must name a header itself.
+DIRECTIVE = re.compile(r"^\s*#\s*(include|include_next|import)\b\s*(.*)$")
+HEADER = re.compile(r'([<"])([^>"]+)[>"]')
+SOURCE_SUFFIXES = {".h", ".hpp", ".hh", ".hxx", ".inc", ".inl", ".ipp", ".tcc", ".c", ".cc",
+                   ".cpp", ".cxx"}
+BLOCK_COMMENT = re.compile(r"/\*.*?\*/", re.DOTALL)
 
 
 def header_kind(name):
-    """The kind of a system header: 'std', 'io', 'os' or a library's."""
+    """The kind of a system header, or None for a standard-looking name the rule does not know."""
     if name in IO_HEADERS:
         return "io"
     first = re.split(r"[/.-]", name, maxsplit=1)[0]
     if first in LIBRARY_HEADERS:
         return LIBRARY_HEADERS[first]
-    return "std" if "." not in name and "/" not in name else "os"
+    if "." in name or "/" in name:
+        return "os"
+    for kind, names in (("std", PURE_HEADERS), ("clock", CLOCK_HEADERS),
+                        ("machine", MACHINE_HEADERS)):
+        if name in names:
+            return kind
+    return None
+
+
+def directive_lines(text):
+    """Each logical line of the text that is an include directive: (number, name, rest)."""
+    # Comments may stand anywhere in a directive; a block comment keeps the lines it spans.
+    text = BLOCK_COMMENT.sub(lambda comment: "\n" * comment.group().count("\n") + " ", text)
+    lines = text.split("\n")
+    number = 0
+    while number < len(lines):
+        first = number
+        line = lines[number]
+        while line.endswith("\\") and number + 1 < len(lines):
+            number += 1
+            line = line[:-1] + lines[number]
+        number += 1
+        match = DIRECTIVE.match(line.split("//", 1)[0])
+        if match:
+            yield first + 1, match.group(1), match.group(2).strip()
 
 
 def entry_of(relative):
@@ -202,6 +266,7 @@ class Checker:
         # project in an include line written either way.
         self.project_tops = {child.name for top in INCLUDE_ROOTS
                              for child in (root / top).glob("*") if child.is_dir()}
+        self.directives = {}
 
     def resolve(self, relative, name, rule):
         """The project's header an include names, relative to the root, or None."""
@@ -215,6 +280,12 @@ class Checker:
                 return candidate.relative_to(self.root).as_posix()
         return None
 
+    def is_source(self, path):
+        """Whether the file is one the compiler may read: named so, or holding an include."""
+        text = path.read_bytes().decode("utf-8", errors="replace")
+        self.directives[path] = list(directive_lines(text))
+        return path.suffix in SOURCE_SUFFIXES or bool(self.directives[path])
+
     def faults_of(self, path):
         relative = path.relative_to(self.root).as_posix()
         entry = entry_of(relative)
@@ -224,19 +295,24 @@ class Checker:
         rule = LAYERS[entry]
         own = relative.rpartition("/")[0]
         faults = []
-        for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
-            match = INCLUDE.match(line)
+        for number, directive, rest in self.directives[path]:
+            match = HEADER.match(rest)
             if not match:
+                faults.append(f"{relative}:{number}: #{directive} {rest}: an include through a "
+                              "macro, whose header the rule cannot see: name the header")
                 continue
             kind, name = match.groups()
-            where = f"{relative}:{number}: #include {kind}{name}{'>' if kind == '<' else kind}"
+            where = f"{relative}:{number}: #{directive} {kind}{name}{'>' if kind == '<' else kind}"
             target = self.resolve(relative, name, rule)
             if target is None:
                 if kind == '"' or name.split("/")[0] in self.project_tops:
                     faults.append(f"{where}: names no header that {entry} may use")
                     continue
                 header = header_kind(name)
-                if header not in rule.headers:
+                if header is None:
+                    faults.append(f"{where}: a header the include rule does not know: name its "
+                                  "kind in cmake/include_rule.py")
+                elif header not in rule.headers:
                     faults.append(f"{where}: {KIND_NAMES[header]} are not for {entry}")
                 continue
             if within(target, own) or any(within(target, use) for use in rule.uses):
@@ -251,7 +327,7 @@ def main():
     faults = []
     for top in TOPS:
         for path in sorted((root / top).rglob("*")):
-            if path.suffix in SOURCE_SUFFIXES and path.is_file():
+            if path.is_file() and checker.is_source(path):
                 faults.extend(checker.faults_of(path))
     for fault in faults:
         print(fault)

@@ -1,6 +1,5 @@
 #include "authoring/label_entry.h"
 
-#include <chrono>
 #include <span>
 #include <utility>
 

@@ -7,6 +7,7 @@ Run as: include_rule_test.py PATH-OF-include_rule.py PROJECT-ROOT
 
 import os
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -16,8 +17,8 @@ import unittest
 RULE = None
 ROOT = None
 
-# (what is planted, file, line, what the step's line says of it). A file that
-# exists gets the line at its end; any other file is made of it.
+# (what is planted, file, lines, what the step's line says of the last of them). A file
+# that exists gets the lines at its end; any other file is made of them.
 PLANTS = [
     ("an angle-bracket include of a higher layer", "src/services/console/console.cpp",
      "#include <dialogue/run_state.h>", "src/dialogue/run_state.h is not for src/services/console"),
@@ -58,16 +59,58 @@ PLANTS = [
      "src/platform/linux/terminal.h is not for tests/program/endings"),
     ("a header of the project that is not there", "src/services/values/text.cpp",
      '#include "services/values/missing.h"', "names no header that src/services/values may use"),
-    ("a header outside the tree", "src/host/clock.h", '#include "../../CMakeLists.h"',
+    ("a header outside the tree", "src/host/speaker.h", '#include "../../CMakeLists.h"',
      "names no header that src/host may use"),
+    # Every file is read, whatever its name.
+    ("a part of a file that no suffix names a source", "src/labelfile/label_parts.inc",
+     "#include <cstdlib>",
+     "the standard library's headers that reach the machine are not for src/labelfile"),
+    ("an include line in a file of no suffix", "src/host/parts", '#include "app/program.h"',
+     "src/app/program.h is not for src/host"),
+    # An include through a macro hides its header.
+    ("an include through a macro", "src/services/console/console.cpp",
+     '#define H "dialogue/run_state.h"\n#include H',
+     "an include through a macro, whose header the rule cannot see: name the header"),
+    ("an include through a macro of arguments", "src/labelfile/label_file.cpp",
+     "#define HEADER(name) <name>\n#include HEADER(cstdio)",
+     "an include through a macro, whose header the rule cannot see: name the header"),
+    ("an include behind a comment", "src/printing/label_print.cpp",
+     "#include /* the environment */ <cstdlib>",
+     "the standard library's headers that reach the machine are not for src/printing"),
+    ("an include over two lines", "src/dialogue/file_name_prompt.cpp", "#  \\\ninclude <ctime>",
+     "the headers of the machine's clocks are not for src/dialogue"),
+    # The standard library's headers by name: the core gets the pure ones.
+    ("<cstdlib> in the core", "src/labelfile/label_file.cpp", "#include <cstdlib>",
+     "the standard library's headers that reach the machine are not for src/labelfile"),
+    ("<ctime> in the core", "src/labelfile/label_file.cpp", "#include <ctime>",
+     "the headers of the machine's clocks are not for src/labelfile"),
+    ("<chrono> outside the host's clock", "src/services/console/console.cpp", "#include <chrono>",
+     "the headers of the machine's clocks are not for src/services/console"),
+    ("<thread> in the core", "src/app/program.cpp", "#include <thread>",
+     "the C and C++ I/O headers are not for src/app"),
+    ("<random> in the core", "src/services/values/number.cpp", "#include <random>",
+     "the standard library's headers that reach the machine are not for src/services/values"),
+    ("a standard-looking header the rule does not know", "src/host/keyboard.h",
+     "#include <experimental_clock>",
+     "a header the include rule does not know: name its kind in cmake/include_rule.py"),
 ]
 
 
+def directive_of(planted):
+    """The line of the planted lines where the include begins, and the include as the rule
+    shows it: its comments gone, its lines joined, one blank after the directive."""
+    lines = planted.splitlines()
+    first = next(i for i, line in enumerate(lines) if not line.startswith("#define"))
+    joined = re.sub(r"/\*.*?\*/", " ", "\n".join(lines[first:]).replace("\\\n", ""))
+    directive = re.match(r"#\s*(include)\s*(.*)", joined)
+    return first + 1, f"#{directive.group(1)} {directive.group(2).strip()}"
+
+
 def copy_sources(target):
-    """The sources the rule reads, and nothing else, under target."""
+    """The trees the rule reads, every file of them, under target."""
     for top in ("src", "tools", "tests", "bench"):
         for path in (ROOT / top).rglob("*"):
-            if path.is_file() and path.suffix in {".h", ".hpp", ".c", ".cc", ".cpp"}:
+            if path.is_file():
                 copy = target / path.relative_to(ROOT)
                 copy.parent.mkdir(parents=True, exist_ok=True)
                 shutil.copyfile(path, copy)
@@ -114,10 +157,11 @@ class IncludeRuleTest(unittest.TestCase):
                 self.assertEqual(status, 1)
                 self.assertFalse(stamp.exists())
                 # A file of a folder without an entry is refused whole.
-                if before is None:
+                if said.startswith("the folder "):
                     expected = f"{name}: {said}"
                 else:
-                    expected = f"{name}:{len(lines) + 1}: {include}: {said}"
+                    number, shown = directive_of(include)
+                    expected = f"{name}:{len(lines) + number}: {shown}: {said}"
                 self.assertEqual(output, [expected])
 
 

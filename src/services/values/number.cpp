@@ -1,7 +1,6 @@
 #include "services/values/number.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <stdexcept>
 #include <utility>
 
@@ -32,7 +31,7 @@ SignedParts signed_parts(Number x) {
 
 Number nearest_or_overflow(std::int64_t significand, int exponent) {
   const std::optional<Number> result = nearest_number(
-      significand < 0, {static_cast<std::uint64_t>(std::llabs(significand)), exponent, false});
+      significand < 0, {static_cast<std::uint64_t>(std::abs(significand)), exponent, false});
   if (!result) {
     fatal_error(error_code::overflow);
   }

@@ -1,6 +1,5 @@
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "services/values/number_rounding.h"
