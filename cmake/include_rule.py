@@ -84,7 +84,8 @@ LAYERS = {
                                 "tools/output", "src/platform/codec"), *STANDARD, "io", "os", "cairo"),
     # The track sources: readers of lists, playlists, CUE sheets, tags and directories, giving
     # tracks of UTF-8 texts and telling their problems through the tools' diagnostics.
-    "tools/tracks": layer(("tools/output/diagnostics.h",), *STANDARD, "io", "taglib", "libcue"),
+    "tools/tracks": layer(("tools/output/diagnostics.h", "src/services/values/text.h"), *STANDARD,
+                          "io", "taglib", "libcue"),
     # The label maker: a second front end beside app, on the label's own code below the
     # dialogues. Its planning turns the tracks into labels; its writing writes and prints them
     # through the program's channels; its command line reads the options and wires the program
@@ -96,8 +97,9 @@ LAYERS = {
                                                   "tools/output/tool_run.h"), *STANDARD, "io"),
     "tools/make/writing/unattended_host.h": layer(("src/host", "src/platform/linux/signal_flags.h",
                                                    "src/platform/linux/system_clock.h"), *STANDARD),
-    "tools/make/cli": layer(("tools/make/plan", "tools/output/tool_run.h", "src/labelfile",
-                             "src/printing"), *STANDARD),
+    "tools/make/cli": layer(("tools/make/plan", "tools/output/tool_run.h",
+                             "tools/output/whole_number.h", "src/labelfile", "src/printing"),
+                            *STANDARD),
     "tools/make/cli/main.cpp": layer(("tools/make/plan", "tools/make/writing",
                                       "tools/output/diagnostics.h", "tools/output/tool_run.h",
                                       "src/app/wired_program.h", "src/platform/linux"),

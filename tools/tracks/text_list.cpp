@@ -1,21 +1,10 @@
 #include "tracks/text_list.h"
 
+#include "services/values/text.h"
 #include "tracks/durations.h"
 #include "tracks/utf8_text.h"
 
 namespace cassette::tracks {
-
-namespace {
-
-std::string_view trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) {
-    return {};
-  }
-  return text.substr(first, text.find_last_not_of(" \t") + 1 - first);
-}
-
-}  // namespace
 
 std::vector<SourceLine> source_lines(std::string_view content) {
   std::vector<SourceLine> lines;

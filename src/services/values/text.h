@@ -7,7 +7,10 @@
 
 namespace cassette {
 
-// A text: 0 to 32,767 bytes of the PC character set, a value.
+// A text: 0 to 32,767 bytes of the PC character set, a value. The tools hold
+// UTF-8 texts too (from files, tags and command lines): there a Text is always
+// PC bytes and a plain std::string always UTF-8, and only the conversions of
+// platform/codec/pc_charset.h go from one to the other.
 using Text = std::string;
 
 inline constexpr int max_text_length = 32767;

@@ -92,7 +92,7 @@ TEST(CommandLine, SheetOptions) {
 }
 
 TEST(CommandLine, ListSheetsTakesAnOptionalWord) {
-  EXPECT_EQ(parse({"--list-sheets"}).request, Request::list_sheets);
+  EXPECT_EQ(parse({"--list-sheets"}).task, Task::list_sheets);
   EXPECT_EQ(parse({"--list-sheets"}).list_word, "");
   EXPECT_EQ(parse({"--list-sheets", "cassette"}).list_word, "cassette");
   EXPECT_EQ(parse({"--list-sheets=tape"}).list_word, "tape");
@@ -104,9 +104,9 @@ TEST(CommandLine, StandardInputWhenNoInputIsNamed) {
 }
 
 TEST(CommandLine, HelpAndVersionNeedNothingElse) {
-  EXPECT_EQ(parse({"--help"}).request, Request::help);
-  EXPECT_EQ(parse({"-h", "--bogus"}).request, Request::help);
-  EXPECT_EQ(parse({"-V"}).request, Request::version);
+  EXPECT_EQ(parse({"--help"}).task, Task::help);
+  EXPECT_EQ(parse({"-h", "--bogus"}).task, Task::help);
+  EXPECT_EQ(parse({"-V"}).task, Task::version);
   EXPECT_TRUE(version_text().starts_with("cassette-label-preview "));
 }
 

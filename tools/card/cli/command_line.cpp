@@ -5,7 +5,7 @@
 #include <charconv>
 #include <functional>
 
-#include "output/number_text.h"
+#include "output/whole_number.h"
 
 namespace cassette::card {
 namespace {
@@ -162,15 +162,15 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
     const std::size_t equals = argument.find('=');
     const std::string_view name = argument.substr(0, equals);
     if (name == "-h" || name == "--help") {
-      command_line.request = Request::help;
+      command_line.task = Task::help;
       return command_line;
     }
     if (name == "-V" || name == "--version") {
-      command_line.request = Request::version;
+      command_line.task = Task::version;
       return command_line;
     }
     if (name == "--list-layouts") {
-      command_line.request = Request::list_layouts;
+      command_line.task = Task::list_layouts;
       continue;
     }
     const ValueOption* option = value_option(name);
@@ -188,7 +188,7 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
     option->set(options, name, value);
     format_given = format_given || option->long_name == "--format";
   }
-  if (command_line.request == Request::list_layouts) {
+  if (command_line.task == Task::list_layouts) {
     return command_line;
   }
   if (options.labels.empty()) {

@@ -38,10 +38,11 @@ struct CardOptions {
   bool spine_bottom_line = true;
 };
 
-enum class Request { card, list_layouts, help, version };
+// What the command line asks the tool to do.
+enum class Task { card, list_layouts, help, version };
 
 struct CommandLine {
-  Request request = Request::card;
+  Task task = Task::card;
   CardOptions options;
 };
 

@@ -12,17 +12,17 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   return cassette::output::run_tool(program_name, cassette::output::OnSignals::remove_unfinished_file, [&] {
     const CommandLine command_line = parse_command_line(arguments);
-    switch (command_line.request) {
-      case Request::help:
+    switch (command_line.task) {
+      case Task::help:
         std::cout << help_text();
         break;
-      case Request::version:
+      case Task::version:
         std::cout << version_text();
         break;
-      case Request::list_layouts:
+      case Task::list_layouts:
         list_layouts();
         break;
-      case Request::card:
+      case Task::card:
         write_card(command_line.options);
         break;
     }

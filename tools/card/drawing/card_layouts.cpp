@@ -11,7 +11,7 @@
 #include <optional>
 #include <sstream>
 
-#include "output/number_text.h"
+#include "output/whole_number.h"
 #include "output/tool_error.h"
 
 namespace cassette::card {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 
 #include "labelfile/label_record.h"
 #include "make/plan/label_path.h"
 #include "make/plan/title_format.h"
 #include "output/tool_run.h"
+#include "output/whole_number.h"
 #include "printing/label_print.h"
 
 namespace cassette::make {
@@ -86,15 +86,13 @@ const OptionName& option_named(std::string_view name) {
   return *found;
 }
 
-int whole_number(std::string_view option, std::string_view value, int lowest, int highest) {
-  int number = 0;
-  const auto end = value.data() + value.size();
-  const auto [stop, error] = std::from_chars(value.data(), end, number);
-  if (value.empty() || error != std::errc() || stop != end || number < lowest || number > highest) {
+int number_from(std::string_view option, std::string_view value, int lowest, int highest) {
+  const std::optional<int> number = output::whole_number<int>(value);
+  if (!number || *number < lowest || *number > highest) {
     throw UsageError(std::string(option) + ": '" + std::string(value) + "' is not a number from " +
                      std::to_string(lowest) + " to " + std::to_string(highest));
   }
-  return number;
+  return *number;
 }
 
 OutputPlace output_place(std::string_view value) {
@@ -144,9 +142,9 @@ void take_value(MakeOptions& options, const OptionName& option, std::string_view
   } else if (name == "--output") {
     options.output = output_place(value);
   } else if (name == "--print") {
-    options.copies = whole_number(name, value, 1, static_cast<int>(copy_count_limit) - 1);
+    options.copies = number_from(name, value, 1, static_cast<int>(copy_count_limit) - 1);
   } else if (name == "--port") {
-    options.port = whole_number(name, value, 1, port_count);
+    options.port = number_from(name, value, 1, port_count);
   }
 }
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "output/number_text.h"
+#include "output/whole_number.h"
 
 namespace cassette::preview {
 namespace {
@@ -239,16 +239,16 @@ constexpr OptionEntry option_table[] = {
      "list the templates whose brand, part or description\n"
      "  holds WORD, with their sizes, and end",
      [](Reading& reading, std::string_view, std::string_view value) {
-       reading.command_line.request = Request::list_sheets;
+       reading.command_line.task = Task::list_sheets;
        reading.command_line.list_word = std::string(value);
      }},
     {"-h", "--help", "", "show this help and end",
      [](Reading& reading, std::string_view, std::string_view) {
-       reading.command_line.request = Request::help;
+       reading.command_line.task = Task::help;
      }},
     {"-V", "--version", "", "show the version and end",
      [](Reading& reading, std::string_view, std::string_view) {
-       reading.command_line.request = Request::version;
+       reading.command_line.task = Task::version;
      }},
 };
 
@@ -318,11 +318,11 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
       throw UsageError("unknown option " + std::string(typed.name));
     }
     entry->apply(reading, typed.name, value_for(*entry, typed, reader));
-    if (command_line.request == Request::help || command_line.request == Request::version) {
+    if (command_line.task == Task::help || command_line.task == Task::version) {
       return command_line;
     }
   }
-  if (command_line.request == Request::list_sheets) {
+  if (command_line.task == Task::list_sheets) {
     return command_line;
   }
   if (options.sheet.empty() && (sheet_options_given || options.calibrate)) {

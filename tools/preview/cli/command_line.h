@@ -14,10 +14,11 @@
 
 namespace cassette::preview {
 
-enum class Request { preview, list_sheets, help, version };
+// What the command line asks the tool to do.
+enum class Task { preview, list_sheets, help, version };
 
 struct CommandLine {
-  Request request = Request::preview;
+  Task task = Task::preview;
   PreviewOptions options;
   std::string list_word;  // for list_sheets
 };

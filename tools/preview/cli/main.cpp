@@ -70,17 +70,17 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   return output::run_tool(program_name, output::OnSignals::remove_unfinished_file, [&] {
     const CommandLine command_line = parse_command_line(arguments);
-    switch (command_line.request) {
-      case Request::help:
+    switch (command_line.task) {
+      case Task::help:
         std::cout << help_text();
         break;
-      case Request::version:
+      case Task::version:
         std::cout << version_text();
         break;
-      case Request::list_sheets:
+      case Task::list_sheets:
         list_sheets(command_line.list_word);
         break;
-      case Request::preview:
+      case Task::preview:
         draw_preview(command_line.options);
         break;
     }

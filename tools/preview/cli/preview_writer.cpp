@@ -13,15 +13,15 @@ namespace cassette::preview {
 namespace {
 
 // The options and the template they name, if any.
-struct Request {
+struct Choices {
   const PreviewOptions& options;
   const sheets::LabelTemplate* sheet;
 };
 
-std::unique_ptr<output::PageWriter> writer_for(const Request& request, output::ByteSink& sink,
+std::unique_ptr<output::PageWriter> writer_for(const Choices& choices, output::ByteSink& sink,
                                                const output::StripSize& size) {
-  return output::format_writer(request.options.format, sink, program_name, size,
-                               request.options.dots_per_inch);
+  return output::format_writer(choices.options.format, sink, program_name, size,
+                               choices.options.dots_per_inch);
 }
 
 struct PassResult {
@@ -31,14 +31,14 @@ struct PassResult {
 };
 
 // Reads the whole stream once, its forms going to writer as pages.
-PassResult draw_pass(const Request& request, StreamInput& input, output::PageWriter& writer) {
-  const auto composer = request.sheet != nullptr
-                            ? label_sheet_composer(*request.sheet, request.options.printing, writer)
-                            : stock_composer(request.options.stock, writer);
+PassResult draw_pass(const Choices& choices, StreamInput& input, output::PageWriter& writer) {
+  const auto composer = choices.sheet != nullptr
+                            ? label_sheet_composer(*choices.sheet, choices.options.printing, writer)
+                            : stock_composer(choices.options.stock, writer);
   PassResult result;
   StreamInterpreter interpreter([&](Page&& page) {
     ++result.forms;
-    composer->add_form(std::move(page), request.options.pages.holds(result.forms));
+    composer->add_form(std::move(page), choices.options.pages.holds(result.forms));
   });
   input.read([&](std::span<const std::uint8_t> bytes) {
     interpreter.feed(bytes);
@@ -52,7 +52,7 @@ PassResult draw_pass(const Request& request, StreamInput& input, output::PageWri
 }
 
 // Throws when nothing of the range is printed; notes what is left out.
-void check_pages(const Request& request, const StreamInput& input, const PassResult& result,
+void check_pages(const Choices& choices, const StreamInput& input, const PassResult& result,
                  const std::function<void(const std::string&)>& note) {
   if (result.overfull_page != 0) {
     throw output::ToolError(
@@ -64,7 +64,7 @@ void check_pages(const Request& request, const StreamInput& input, const PassRes
     throw output::ToolError("nothing is printed by " + input.source() +
                             ": there is no page to draw");
   }
-  const PageSelection pages = select_pages(request.options.pages, result.forms);
+  const PageSelection pages = select_pages(choices.options.pages, result.forms);
   if (result.cut_short) {
     note("warning: " + input.source() + " feeds more than " + std::to_string(max_pages) +
          " forms; only those are drawn");
@@ -75,17 +75,17 @@ void check_pages(const Request& request, const StreamInput& input, const PassRes
   }
 }
 
-void write_calibration(const Request& request) {
-  const sheets::LabelTemplate& sheet = *request.sheet;
-  output::DrawingFile output(request.options.output);
-  const auto writer = writer_for(request, output.sink(), {sheet.page_width, sheet.page_height});
+void write_calibration(const Choices& choices) {
+  const sheets::LabelTemplate& sheet = *choices.sheet;
+  output::DrawingFile output(choices.options.output);
+  const auto writer = writer_for(choices, output.sink(), {sheet.page_width, sheet.page_height});
   // About a number and a guide for each label, and a tick every 1/8 inch and every millimetre.
   const std::size_t weight =
       2 * sheet.labels.size() +
       static_cast<std::size_t>(sheet.page_width * 8 + sheet.page_height * 25.4);
   writer->add_page(
       {sheet.page_width, sheet.page_height,
-       [&](cairo_t* cairo) { draw_calibration_sheet(cairo, sheet, request.options.printing); },
+       [&](cairo_t* cairo) { draw_calibration_sheet(cairo, sheet, choices.options.printing); },
        weight});
   writer->finish();
   output.commit();
@@ -95,26 +95,26 @@ void write_calibration(const Request& request) {
 
 void write_preview(const PreviewOptions& options, const sheets::LabelTemplate* sheet,
                    const std::function<void(const std::string&)>& note) {
-  const Request request{options, sheet};
-  if (request.options.calibrate) {
-    write_calibration(request);
+  const Choices choices{options, sheet};
+  if (choices.options.calibrate) {
+    write_calibration(choices);
     return;
   }
   // A PDF is written as the stream comes; a strip's size heads its file, so the stream is
   // read once to measure it and again to draw it.
-  const bool strip = request.options.format != OutputFormat::pdf;
-  StreamInput input(request.options.input, strip);
+  const bool strip = choices.options.format != OutputFormat::pdf;
+  StreamInput input(choices.options.input, strip);
   output::StripSize size;
   if (strip) {
     output::StripMeasure measure;
-    check_pages(request, input, draw_pass(request, input, measure), [](const std::string&) {});
+    check_pages(choices, input, draw_pass(choices, input, measure), [](const std::string&) {});
     size = measure.size();
     input.rewind();
   }
-  output::DrawingFile output(request.options.output);
-  const auto writer = writer_for(request, output.sink(), size);
-  const PassResult result = draw_pass(request, input, *writer);
-  check_pages(request, input, result, note);
+  output::DrawingFile output(choices.options.output);
+  const auto writer = writer_for(choices, output.sink(), size);
+  const PassResult result = draw_pass(choices, input, *writer);
+  check_pages(choices, input, result, note);
   writer->finish();
   output.commit();
 }
