@@ -88,7 +88,8 @@ LAYERS = {
                                  "src/platform/codec/pc_charset.h"),
                                 "std", "io", "os", "cairo", "pango"),
     "tools/card/cli": layer(("tools/card/drawing", "tools/card/content", "tools/output",
-                             "src/labelfile", "src/services/values", "src/services/runtime"),
+                             "src/labelfile", "src/services/values", "src/services/runtime",
+                             "src/platform/codec/visible_text.h"),
                             "std", "io", "cairo"),
     # The tests stand where what they test stands, with the shared fixtures.
     "tests/support": layer(CORE, "std", "io", "gtest"),

@@ -29,6 +29,14 @@ void write_png_data(png_structp png, png_bytep data, png_size_t length) {
 
 void flush_png(png_structp) {}
 
+// libpng's own words go nowhere: its failures become the tool's one line (a failed write is
+// the sink's, told by check_png), and it has nothing to warn of in what it is given.
+[[noreturn]] void on_png_error(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
+
+void on_png_warning(png_structp, png_const_charp) {}
+
 // libpng reports an error by jumping back to the call that set it up: every call into it goes
 // through here, with nothing on the stack that needs destroying.
 template <typename Call>
@@ -44,15 +52,14 @@ bool png_call(png_structp png, const Call& call) {
 // then encoded, so that only a band and those pages are held.
 class PngWriter : public PageWriter {
  public:
-  PngWriter(ByteSink& sink, const StripSize& size, int dots_per_inch)
+  PngWriter(ByteSink& sink, const StripSize& size, int dots_per_inch, std::string_view smaller)
       : sink_(sink), dots_per_inch_(dots_per_inch) {
     const double width = std::ceil(size.width * dots_per_inch);
     const double height = std::ceil(size.height * dots_per_inch);
     if (width > max_png_width || height > PNG_UINT_31_MAX || width * height > max_png_pixels) {
       throw ToolError("the PNG would be " + std::to_string(static_cast<long long>(width)) + " x " +
                       std::to_string(static_cast<long long>(height)) +
-                      " pixels, more than can be drawn: choose fewer pages with --pages, or "
-                      "a lower --dpi");
+                      " pixels, more than can be drawn: " + std::string(smaller));
     }
     width_ = static_cast<int>(width);
     height_ = static_cast<long long>(height);
@@ -60,7 +67,7 @@ class PngWriter : public PageWriter {
     band_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(width_, 1), band_rows_));
     check(cairo_surface_status(band_.get()));
     row_.resize(static_cast<std::size_t>(width_) * 3);
-    png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_png_error, on_png_warning);
     info_ = png_ == nullptr ? nullptr : png_create_info_struct(png_);
     if (info_ == nullptr) {
       png_destroy_write_struct(&png_, nullptr);
@@ -170,8 +177,9 @@ class PngWriter : public PageWriter {
 
 }  // namespace
 
-std::unique_ptr<PageWriter> png_writer(ByteSink& sink, const StripSize& size, int dots_per_inch) {
-  return std::make_unique<PngWriter>(sink, size, dots_per_inch);
+std::unique_ptr<PageWriter> png_writer(ByteSink& sink, const StripSize& size, int dots_per_inch,
+                                       std::string_view smaller) {
+  return std::make_unique<PngWriter>(sink, size, dots_per_inch, smaller);
 }
 
 }  // namespace cassette::output
