@@ -84,6 +84,10 @@ PrinterStatus LinuxPrinterPorts::send(int port, std::uint8_t byte) {
   return target(port).send(byte);
 }
 
+SentBytes LinuxPrinterPorts::send_bytes(int port, std::span<const std::uint8_t> bytes) {
+  return target(port).send_bytes(bytes);
+}
+
 PrinterStatus LinuxPrinterPorts::flush(int port) {
   return target(port).flush();
 }

@@ -31,6 +31,7 @@ class LinuxPrinterPorts : public PrinterPorts {
   bool present(int port) const override;
   void initialise(int port) override;
   PrinterStatus send(int port, std::uint8_t byte) override;
+  SentBytes send_bytes(int port, std::span<const std::uint8_t> bytes) override;
   PrinterStatus flush(int port) override;
   // A job that an end request cuts short is left to finish on its own and
   // reports nothing: the run is ending anyway.
