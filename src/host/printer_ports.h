@@ -61,8 +61,8 @@ class PrinterPorts {
   // The bytes sent since the last end of a job make one print job: a port
   // that prints in jobs passes it on whole and waits until it is printed; a
   // job that failed is the error flag. Any other port only flushes. A job
-  // whose end an end request cuts short is left to finish on its own and
-  // reports no flags.
+  // whose end an end request cuts short is left to finish on its own, with
+  // the time-out flag.
   virtual PrinterStatus end_job(int port) = 0;
 };
 

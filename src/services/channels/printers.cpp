@@ -102,7 +102,8 @@ std::optional<RunError> Printers::end_open_jobs() {
   std::optional<RunError> first_failure;
   for (int port = 1; port <= port_count; ++port) {
     if (at(port).job_open) {
-      const std::optional<RunError> failure = end_job(port);
+      // A job's end that an end request cut short reports nothing of its own.
+      const std::optional<RunError> failure = failure_unless_ending(end_requests_, end_job(port));
       first_failure = first_failure ? first_failure : failure;
     }
   }

@@ -61,7 +61,7 @@ class Printers {
   // job that a form feed has closed is ended.
   void before_user_wait();
   // At the end of the run: every job still open is ended; the first failure
-  // is returned.
+  // is returned, none when the run ends on an end request.
   std::optional<RunError> end_open_jobs();
 
  private:

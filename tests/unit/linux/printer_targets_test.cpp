@@ -349,8 +349,10 @@ TEST(PrinterWaits, EndOnAnEndRequest) {
     return send_all(printer, many_bytes(100000)).time_out;
   });
   expect_woken_by_an_end_request([](SignalFlags& signals) {
+    // The host tells what became of the job; what that means is for the program to say.
     LinuxPrinterPorts ports(signals, Settings{"|cat > /dev/null; kill -TERM $PPID; exec sleep 20"});
-    return send_all(ports, 1, "label") == PrinterStatus{} && ports.end_job(1) == PrinterStatus{};
+    return send_all(ports, 1, "label") == PrinterStatus{} &&
+           ports.end_job(1) == PrinterStatus{.time_out = true};
   });
   expect_woken_by_an_end_request([](SignalFlags& signals) {
     const TempDirectory temp;
