@@ -257,8 +257,9 @@ TEST(EndRequest, AFaultSignalOfTheProgramsOwnKeepsItsDefault) {
   ::setrlimit(RLIMIT_CORE, &no_core);
   for (const int signal : SignalFlags::fault_signals()) {
     SCOPED_TRACE(signal_name(signal));
-    EXPECT_EXIT(run_and_check(wait_kinds[0], signal, Sender::the_program),
-                [signal](int status) { return ended_by_the_signal(status, signal); }, "");
+    EXPECT_EXIT(
+        run_and_check(wait_kinds[0], signal, Sender::the_program),
+        [signal](int status) { return ended_by_the_signal(status, signal); }, "");
   }
 }
 

@@ -633,13 +633,13 @@ TEST_F(CardToolTest, AnInterruptedRunLeavesNoFile) {
     // The signal comes once the tool has its temporary file open in the directory, unnamed (as
     // #INODE) or under a hidden name, or not at all if the run has ended.
     const std::string command =
-        "cd '" + directory_.string() + "' || exit; '" CARD_TOOL
+        "cd '" + directory_.string() +
+        "' || exit; '" CARD_TOOL
         "' mixtape.lbl --copies 100000 -o card.pdf 2>/dev/null & tool=$!; "
         "while kill -0 $tool 2>/dev/null && ! ls -l /proc/$tool/fd 2>/dev/null | grep -Eq -- '-> " +
         directory_.string() + "/(#|\\.card\\.pdf\\.)'; do sleep 0.01; done; kill -" + signal +
         " $tool; wait $tool 2>/dev/null; echo $?";
-    EXPECT_EQ(command_output(command), std::string(signal) == "TERM" ? "143\n" : "137\n")
-        << signal;
+    EXPECT_EQ(command_output(command), std::string(signal) == "TERM" ? "143\n" : "137\n") << signal;
     EXPECT_EQ(contents(file("card.pdf")), "before") << signal;
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(directory_)) {
@@ -710,9 +710,8 @@ TEST_F(CardToolTest, ALayoutsDirectoryThatCannotBeEnteredIsPassedOver) {
 }
 
 TEST_F(CardToolTest, StandardOutputOnAFullDeviceFailsTheRun) {
-  for (const char* arguments :
-       {"--list-layouts", "--help", "mixtape.lbl -o - --format pdf", "mixtape.lbl -o - --format png",
-        "mixtape.lbl -o - --format svg"}) {
+  for (const char* arguments : {"--list-layouts", "--help", "mixtape.lbl -o - --format pdf",
+                                "mixtape.lbl -o - --format png", "mixtape.lbl -o - --format svg"}) {
     EXPECT_EQ(run_card(arguments, "", "/dev/full"), 1) << arguments;
     EXPECT_EQ(errors(),
               "cassette-label-card: cannot write to standard output: No space left on device\n")

@@ -205,8 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
     Copies, PrinterCopyTest,
     ::testing::Values(CopyCase{"BackToTheirColumn", "C",
                                [](Channels& c) {
-                                 c.printer_write("\x1B"
-                                                 "E");
+                                 c.printer_write("\x1B\x45");
                                  c.printer_write(Text(100, 'x'));
                                  c.printer_end_line();
                                  c.printer_tab_to(3);
@@ -219,8 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  c.printer_end_line();
                                },
                                1},
-                      CopyCase{"NeverBack", "",
-                               [](Channels& c) { c.printer_write(Text(30, 'y')); }, 4},
+                      CopyCase{"NeverBack", "", [](Channels& c) { c.printer_write(Text(30, 'y')); },
+                               4},
                       CopyCase{"Empty", "", [](Channels&) {}, 1}),
     [](const auto& info) { return info.param.label; });
 

@@ -107,9 +107,9 @@ TEST(CaptureFile, TakesRunsAsByteAfterByteAndNeverAsksWhatIsQueued) {
         bool sent = true;
         for (std::size_t run = 0; !rest.empty(); run = (run * 5 + 3) % 100'003) {
           const std::size_t length = std::min(run, rest.size());
-          sent = sent && (length == 0 ? printer.send(rest.front()) == PrinterStatus{}
-                                      : printer.send_bytes(rest.first(length)) ==
-                                            SentBytes{length, {}});
+          sent = sent &&
+                 (length == 0 ? printer.send(rest.front()) == PrinterStatus{}
+                              : printer.send_bytes(rest.first(length)) == SentBytes{length, {}});
           rest = rest.subspan(std::max<std::size_t>(length, 1));
         }
         sent = sent && printer.flush() == PrinterStatus{};

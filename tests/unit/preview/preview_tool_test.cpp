@@ -771,9 +771,9 @@ TEST_F(PreviewToolTest, TheOutputKeepsWhatItIs) {
 // Whatever the tool writes on standard output, a full device there fails the run with one line
 // (libpng adds none of its own).
 TEST_F(PreviewToolTest, StandardOutputOnAFullDeviceFailsTheRun) {
-  for (const char* arguments : {"lpt1.prn -o - --format pdf", "lpt1.prn -o - --format png",
-                                "lpt1.prn -o - --format svg", "--list-sheets", "--help",
-                                "--version"}) {
+  for (const char* arguments :
+       {"lpt1.prn -o - --format pdf", "lpt1.prn -o - --format png", "lpt1.prn -o - --format svg",
+        "--list-sheets", "--help", "--version"}) {
     SCOPED_TRACE(arguments);
     const std::string command = "cd '" + directory_.string() + "' && '" PREVIEW_TOOL "' " +
                                 arguments + " >/dev/full 2>stderr.txt";

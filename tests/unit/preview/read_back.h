@@ -2,13 +2,13 @@
 // its standard output, and whether the running tool has a file open in a directory.
 #pragma once
 
+#include <sys/types.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <system_error>
-#include <sys/types.h>
 
 namespace cassette::preview::testing {
 

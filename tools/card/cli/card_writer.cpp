@@ -52,9 +52,9 @@ void write_card(const CardOptions& options) {
   const output::StripSize strip{finish.paper.width,
                                 finish.paper.height * static_cast<double>(sheets)};
   output::DrawingFile file(options.output);
-  const auto writer = output::format_writer(options.format, file.sink(), program_name, strip,
-                                            options.dots_per_inch,
-                                            "choose fewer --copies, or a lower --dpi");
+  const auto writer =
+      output::format_writer(options.format, file.sink(), program_name, strip, options.dots_per_inch,
+                            "choose fewer --copies, or a lower --dpi");
   card_sheets(card, *face, finish, options.copies,
               [&](output::OutputPage&& page) { writer->add_page(std::move(page)); });
   writer->finish();

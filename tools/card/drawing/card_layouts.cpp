@@ -160,7 +160,8 @@ LayoutCatalogue read_layouts(const std::vector<std::string>& files) {
   LayoutCatalogue catalogue;
   std::unordered_map<std::string, std::size_t> index;  // of each name in the layouts
   for (std::size_t i = 0; i < files.size(); ++i) {
-    const output::RegularFileText file = output::read_regular_file(files[i], max_layouts_file_bytes);
+    const output::RegularFileText file =
+        output::read_regular_file(files[i], max_layouts_file_bytes);
     if (file.outcome != output::RegularFileText::Outcome::read) {
       const std::string why = output::why_not_read(file, max_layouts_file_bytes);
       if (i == 0) {
