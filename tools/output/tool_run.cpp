@@ -48,11 +48,20 @@ class StandardOutputBuffer : public std::streambuf {
   std::array<char, 4096> block_{};
 };
 
-// std::cout writes into the buffer while the tool works.
+// std::cout writes into the buffer while the tool works; on a terminal, each output at once, as
+// the C library writes each line there. What a run that fails wrote still goes out.
 class StandardOutput {
  public:
-  StandardOutput() : before_(std::cout.rdbuf(&buffer_)) {}
-  ~StandardOutput() { std::cout.rdbuf(before_); }
+  StandardOutput() : before_(std::cout.rdbuf(&buffer_)), flags_(std::cout.flags()) {
+    if (isatty(STDOUT_FILENO)) {
+      std::cout << std::unitbuf;
+    }
+  }
+  ~StandardOutput() {
+    std::cout.flush();
+    std::cout.flags(flags_);
+    std::cout.rdbuf(before_);
+  }
   StandardOutput(const StandardOutput&) = delete;
   StandardOutput& operator=(const StandardOutput&) = delete;
 
@@ -66,6 +75,7 @@ class StandardOutput {
   DescriptorSink sink_{STDOUT_FILENO, "standard output"};
   StandardOutputBuffer buffer_{sink_};
   std::streambuf* before_;
+  std::ios::fmtflags flags_;
 };
 
 }  // namespace

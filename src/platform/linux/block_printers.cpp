@@ -92,10 +92,6 @@ PrinterStatus BlockPrinter::send(std::uint8_t byte) {
 }
 
 SentBytes BlockPrinter::send_bytes(std::span<const std::uint8_t> bytes) {
-  if (held_.size() + bytes.size() < block_size && output() >= 0) {
-    held_.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return {bytes.size(), {}};
-  }
   // As byte after byte: each block is written once it is full.
   SentBytes result;
   while (result.sent < bytes.size()) {

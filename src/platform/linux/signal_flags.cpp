@@ -161,6 +161,11 @@ SignalFlags::SignalFlags(Interrupt interrupt) : interrupt_(interrupt) {
     // Interrupted reads and writes go on; ppoll returns early all the same,
     // which is what wakes the waits.
     action.sa_flags = SA_RESTART;
+    // A fault of a stack that has run out can only be taken on another one,
+    // where a sanitizer has set one up.
+    if (is_one_of(signal, fault_signal_numbers)) {
+      action.sa_flags |= SA_ONSTACK;
+    }
     if (signal == SIGPIPE) {
       action.sa_handler = SIG_IGN;
     } else {
