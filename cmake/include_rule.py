@@ -75,7 +75,8 @@ LAYERS = {
     # pipeline from the printer model to its command line.
     "tools/output": layer((), *STANDARD, "io", "os", "cairo", "png"),
     # Every tool's error lines show what came from outside with the program's visible text.
-    "tools/output/tool_run.cpp": layer(("src/platform/codec/visible_text.h",), *STANDARD, "io"),
+    "tools/output/tool_run.cpp": layer(("src/platform/codec/visible_text.h",), *STANDARD,
+                                       "io", "os"),
     "tools/sheets": layer(("tools/output",), *STANDARD, "io", "os", "libxml", "cairo"),
     "tools/preview/printer": layer((), *STANDARD),
     "tools/preview/layout": layer(("tools/preview/printer", "tools/sheets", "tools/output"), *STANDARD,
@@ -118,7 +119,8 @@ LAYERS = {
                                  "src/platform/codec/pc_charset.h"),
                                 *STANDARD, "io", "os", "cairo", "pango"),
     "tools/card/cli": layer(("tools/card/drawing", "tools/card/content", "tools/output",
-                             "src/labelfile", "src/services/values", "src/services/runtime"),
+                             "src/labelfile", "src/services/values", "src/services/runtime",
+                             "src/platform/codec/visible_text.h"),
                             *STANDARD, "io", "cairo"),
     # The tests stand where what they test stands, with the shared fixtures.
     "tests/support": layer(CORE, *STANDARD, "io", "gtest"),

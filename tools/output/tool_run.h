@@ -23,10 +23,6 @@ class UsageError : public std::runtime_error {
 void report(std::ostream& out, std::string_view program, std::string_view message);
 void report(std::string_view program, std::string_view message);
 
-// What the tool wrote on standard output (`out`) passed on now: a write there that fails, on a
-// full device or a closed pipe, is a ToolError that says why.
-void flush_standard_output(std::ostream& out);
-
 // What a signal that ends the tool does while its work runs.
 enum class OnSignals {
   // It removes the one file in progress and ends the tool (interruption.h).
@@ -38,7 +34,8 @@ enum class OnSignals {
 
 // Runs the tool's work, which returns its exit status (exit_failed after problems it told
 // itself), and turns its errors into their line and exit status: a usage error is its line
-// with "(see --help)". What the work wrote on standard output is flushed at its end.
+// with "(see --help)". What the work wrote on standard output is flushed at its end: a write
+// there that fails is a ToolError too.
 int run_tool(std::string_view program, OnSignals on_signals, const std::function<int()>& work);
 
 }  // namespace cassette::output

@@ -9,8 +9,6 @@ int write_labels(const LabelPlan& plan, const MakeOptions& options, LabelFiles& 
   const bool written = files.write(plan.labels, options.force);
   if (plan.summary) {
     summarise(out, *plan.summary, written);
-    // Now: a line on standard error, tied to it, would pass it on unchecked.
-    output::flush_standard_output(out);
   }
   if (!written) {
     return output::exit_failed;

@@ -21,7 +21,8 @@ struct Choices {
 std::unique_ptr<output::PageWriter> writer_for(const Choices& choices, output::ByteSink& sink,
                                                const output::StripSize& size) {
   return output::format_writer(choices.options.format, sink, program_name, size,
-                               choices.options.dots_per_inch);
+                               choices.options.dots_per_inch,
+                               "choose fewer pages with --pages, or a lower --dpi");
 }
 
 struct PassResult {
