@@ -71,7 +71,8 @@ Text number_title(Number number, const Text& title) {
 std::vector<Text> numbered_titles(std::span<const Text> titles) {
   std::vector<Text> numbered;
   for (const Text& title : titles) {
-    numbered.push_back(number_title(integer_to_number(static_cast<int>(numbered.size()) + 1), title));
+    numbered.push_back(
+        number_title(integer_to_number(static_cast<int>(numbered.size()) + 1), title));
   }
   return numbered;
 }

@@ -158,8 +158,9 @@ OpenResult StagedMemoryDrives::create(const FileIdentity& file) {
 }
 
 FileStaging::Look StagedMemoryDrives::look_at(const FileIdentity& file) {
-  return {DriveStatus::ok, drives_.has_file(stored_file_name(file), file.drive) ? NameHolder::file
-                                                                               : NameHolder::nothing};
+  return {DriveStatus::ok, drives_.has_file(stored_file_name(file), file.drive)
+                               ? NameHolder::file
+                               : NameHolder::nothing};
 }
 
 FileStaging::Commit StagedMemoryDrives::commit(bool replace) {

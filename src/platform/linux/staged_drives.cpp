@@ -31,7 +31,7 @@ std::string hidden_name(const std::string& name, int attempt) {
 
 NameHolder holder_of(const struct stat& status) {
   return S_ISREG(status.st_mode) || S_ISLNK(status.st_mode) ? NameHolder::file
-                                                             : NameHolder::not_a_file;
+                                                            : NameHolder::not_a_file;
 }
 
 // Whether another run has the file at the name open, under its lock: such a
@@ -81,9 +81,8 @@ OpenResult StagedDrives::create(const FileIdentity& file) {
   Staged staged;
   staged.file = file;
   staged.name = place.name();
-  staged.directory = place.directory() == AT_FDCWD
-                         ? AT_FDCWD
-                         : ::fcntl(place.directory(), F_DUPFD_CLOEXEC, 0);
+  staged.directory =
+      place.directory() == AT_FDCWD ? AT_FDCWD : ::fcntl(place.directory(), F_DUPFD_CLOEXEC, 0);
   if (staged.directory == -1) {
     return {drive_failure(errno, DriveOperation::create)};
   }
@@ -92,8 +91,8 @@ OpenResult StagedDrives::create(const FileIdentity& file) {
                         (attempt == 0 ? makes_no_unnamed_files(errno) : errno == EEXIST);
        ++attempt) {
     const std::string hidden = hidden_name(staged.name, attempt);
-    staged.descriptor = ::openat(staged.directory, hidden.c_str(),
-                                 O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    staged.descriptor =
+        ::openat(staged.directory, hidden.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (staged.descriptor >= 0) {
       staged.hidden = hidden;
     }
@@ -161,8 +160,8 @@ bool StagedDrives::name_hidden(Staged& staged) {
   const std::string unnamed = "/proc/self/fd/" + std::to_string(staged.descriptor);
   for (int attempt = 0; attempt < most_attempts; ++attempt) {
     const std::string hidden = hidden_name(staged.name, attempt);
-    int linked = ::linkat(AT_FDCWD, unnamed.c_str(), staged.directory, hidden.c_str(),
-                          AT_SYMLINK_FOLLOW);
+    int linked =
+        ::linkat(AT_FDCWD, unnamed.c_str(), staged.directory, hidden.c_str(), AT_SYMLINK_FOLLOW);
     if (linked != 0 && errno == ENOENT) {
       // No /proc: the kernel links a descriptor of its own for a privileged caller.
       linked = ::linkat(staged.descriptor, "", staged.directory, hidden.c_str(), AT_EMPTY_PATH);

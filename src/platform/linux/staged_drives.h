@@ -47,8 +47,8 @@ class StagedDrives : public Drives, public FileStaging {
     int directory = -1;  // held open, or AT_FDCWD
     std::string name;
     int descriptor = -1;
-    std::string hidden;     // its name until it is put in place; empty while it has none
-    bool swapped = false;   // put in place, the file it replaced under `hidden`
+    std::string hidden;    // its name until it is put in place; empty while it has none
+    bool swapped = false;  // put in place, the file it replaced under `hidden`
     bool placed = false;
   };
 

@@ -1,8 +1,8 @@
 #include "services/values/number_parse.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 

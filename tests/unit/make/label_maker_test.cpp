@@ -232,18 +232,22 @@ TEST_F(LabelMakerTest, AFailureAtAnyStepOfTheSetLeavesEveryNameAsItWas) {
     std::function<void(MemoryDrives&, StagedMemoryDrives&)> fault;
     const char* said;
   } cases[] = {
-      {"side B made", [](auto& drives, auto&) {
+      {"side B made",
+       [](auto& drives, auto&) {
          drives.fail_at(DriveOperation::create, 2, DriveStatus::too_many_files);
-       }, "Too many files"},
-      {"side B written", [](auto& drives, auto&) {
+       },
+       "Too many files"},
+      {"side B written",
+       [](auto& drives, auto&) {
          drives.fail_at(DriveOperation::write, 2, DriveStatus::disk_full);
-       }, "Disk full"},
-      {"side B closed", [](auto& drives, auto&) {
-         drives.fail_at(DriveOperation::close, 2, DriveStatus::io_error);
-       }, "Device I/O Error"},
-      {"side B put in place", [](auto&, auto& staged) {
-         staged.fail_commit_at(2, DriveStatus::write_protected);
-       }, "Disk Write Protect"},
+       },
+       "Disk full"},
+      {"side B closed",
+       [](auto& drives, auto&) { drives.fail_at(DriveOperation::close, 2, DriveStatus::io_error); },
+       "Device I/O Error"},
+      {"side B put in place",
+       [](auto&, auto& staged) { staged.fail_commit_at(2, DriveStatus::write_protected); },
+       "Disk Write Protect"},
   };
   const std::string source = list(road_trip());
   for (const bool old_labels : {true, false}) {

@@ -9,8 +9,9 @@
 
 int main(int argc, char** argv) {
   using namespace cassette::card;
+  using cassette::output::OnSignals;
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-  return cassette::output::run_tool(program_name, cassette::output::OnSignals::remove_unfinished_file, [&] {
+  return cassette::output::run_tool(program_name, OnSignals::remove_unfinished_file, [&] {
     const CommandLine command_line = parse_command_line(arguments);
     switch (command_line.task) {
       case Task::help:

@@ -10,8 +10,8 @@
 #include <unordered_map>
 
 #include "output/regular_file.h"
-#include "output/whole_number.h"
 #include "output/tool_error.h"
+#include "output/whole_number.h"
 
 namespace cassette::card {
 namespace {

@@ -55,7 +55,7 @@ bool LabelFiles::write(const std::vector<PlannedLabel>& labels, bool replace) {
   if (end.failure || end.way != RunEnd::Way::normal) {
     staging_.discard();
     diagnostics_.problem(pc_to_utf8(writing), end.failure ? error_message(end.failure->code)
-                                                           : "writing was interrupted");
+                                                          : "writing was interrupted");
     return false;
   }
   const FileStaging::Commit commit = staging_.commit(replace);
