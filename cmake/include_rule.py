@@ -96,14 +96,15 @@ LAYERS = {
     "tools/make/writing": layer(MAKE_PLAN_USES + ("tools/make/plan", "src/printing",
                                                   "src/app/wired_program.h",
                                                   "tools/output/tool_run.h"), *STANDARD, "io"),
-    "tools/make/writing/unattended_host.h": layer(("src/host", "src/platform/linux/signal_flags.h",
+    "tools/make/writing/signal_keyboard.h": layer(("src/host", "src/platform/linux/signal_flags.h",
                                                    "src/platform/linux/system_clock.h"), *STANDARD),
     "tools/make/cli": layer(("tools/make/plan", "tools/output/tool_run.h",
                              "tools/output/whole_number.h", "src/labelfile", "src/printing"),
                             *STANDARD),
     "tools/make/cli/main.cpp": layer(("tools/make/plan", "tools/make/writing",
                                       "tools/output/diagnostics.h", "tools/output/tool_run.h",
-                                      "src/app/wired_program.h", "src/platform/linux"),
+                                      "src/app/wired_program.h", "src/host/no_terminal.h",
+                                      "src/platform/linux"),
                                      *STANDARD, "io"),
     # The J-card: its content read through the program's label file, its drawing on the
     # preview's dot-matrix face and the tools' output, its command line.

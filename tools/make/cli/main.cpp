@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "app/wired_program.h"
+#include "host/no_terminal.h"
 #include "make/cli/command_line.h"
 #include "make/plan/label_plan.h"
 #include "make/writing/chosen_port.h"
 #include "make/writing/label_writing.h"
-#include "make/writing/unattended_host.h"
+#include "make/writing/signal_keyboard.h"
 #include "output/diagnostics.h"
 #include "output/tool_run.h"
 #include "platform/linux/linux_machine.h"

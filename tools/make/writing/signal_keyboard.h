@@ -2,7 +2,6 @@
 
 #include "host/end_requests.h"
 #include "host/keyboard.h"
-#include "host/no_terminal.h"
 #include "platform/linux/signal_flags.h"
 #include "platform/linux/system_clock.h"
 

@@ -1,4 +1,4 @@
-#include "make/writing/unattended_host.h"
+#include "make/writing/signal_keyboard.h"
 
 #include <chrono>
 
