@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <iterator>
+#include <span>
 #include <system_error>
 #include <tuple>
 #include <variant>
@@ -155,6 +155,7 @@ SourceTracks read_sources(const std::vector<std::string>& sources, std::istream&
     if (tracks.more()) {
       break;
     }
+    const std::size_t before = tracks.tracks().size();
     if (source == "-") {
       TextLines lines(standard_input, "standard input", diagnostics);
       if (lines.is_text()) {
@@ -167,6 +168,9 @@ SourceTracks read_sources(const std::vector<std::string>& sources, std::istream&
       if (!first_name) {
         first_name = name_of(source);
       }
+    }
+    for (Track& track : std::span(tracks.tracks()).subspan(before)) {
+      track.source = static_cast<std::size_t>(&source - sources.data());
     }
   }
   SourceTracks read{std::move(tracks.tracks()), tracks.more(), std::nullopt};
