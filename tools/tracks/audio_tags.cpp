@@ -22,6 +22,7 @@
 #include <taglib/wavpackfile.h>
 #include <taglib/xmfile.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace cassette::tracks {
@@ -82,6 +83,21 @@ bool is_module(AudioFormat format) {
          format == AudioFormat::impulse_tracker || format == AudioFormat::extended_module;
 }
 
+// Whether the ID3v2 tag at the file's start holds a title frame.
+bool has_title_frame(const SourceFile& file) {
+  constexpr std::size_t most_searched = 65536;
+  const std::size_t length = id3v2_length(file.bytes_at(0, audio_head_size));
+  if (length == 0) {
+    return false;
+  }
+  const std::string tag = file.bytes_at(0, std::min(length, most_searched));
+  return tag.find(tag[3] == 2 ? "TT2" : "TIT2", 10) != std::string::npos;
+}
+
+AudioRead refused(std::string why) {
+  return {std::nullopt, std::move(why)};
+}
+
 }  // namespace
 
 std::optional<AudioKind> audio_kind_of(const SourceFile& file, const std::filesystem::path& path) {
@@ -99,17 +115,17 @@ std::optional<AudioKind> audio_kind_of(const SourceFile& file, const std::filesy
 
 AudioRead read_audio(const SourceFile& file, const std::filesystem::path& path, AudioKind kind) {
   if (file.type() != SourceFile::Type::regular) {
-    return std::string("not a regular file");
+    return refused("not a regular file");
   }
   if (kind.format == AudioFormat::other) {
-    return std::string(kind.name) + " audio, which this tool cannot read";
+    return refused(std::string(kind.name) + " audio, which this tool cannot read");
   }
   const std::string cannot_read = "cannot be read as " + std::string(kind.name) + " audio";
   // TagLib passes over what starts with "ID3" as a tag, whatever follows, and
   // reads a header of its own making after it.
   if (const std::string start = file.bytes_at(0, 10);
       start.starts_with("ID3") && id3v2_length(start) == 0) {
-    return cannot_read;
+    return refused(cannot_read);
   }
   TagLib::FileStream stream(file.duplicate(), true);
   const std::unique_ptr<TagLib::File> audio = taglib_file(kind.format, &stream);
@@ -120,7 +136,7 @@ AudioRead read_audio(const SourceFile& file, const std::filesystem::path& path, 
                      (properties->sampleRate() > 0 ||
                       (kind.format != AudioFormat::mpeg && properties->lengthInMilliseconds() > 0));
   if (!audio->isValid() || (!music && !is_module(kind.format))) {
-    return cannot_read;
+    return refused(cannot_read);
   }
   Track track;
   track.origin = path.string();
@@ -139,23 +155,27 @@ AudioRead read_audio(const SourceFile& file, const std::filesystem::path& path, 
     track.album = tag->album().to8Bit(true);
     track.number = static_cast<int>(tag->track());
   }
+  std::string told;
   if (track.title.empty()) {
     track.title = path.stem().string();
+    if (has_title_frame(file)) {
+      told = "its ID3v2 title cannot be read: its name is used";
+    }
   }
-  return track;
+  return {std::move(track), std::move(told)};
 }
 
 AudioRead read_audio_file(const std::filesystem::path& path) {
   const SourceFile file(path);
   if (!file.is_open()) {
-    return file.error();
+    return refused(file.error());
   }
   if (file.type() == SourceFile::Type::directory) {
-    return std::string("a directory, not an audio file");
+    return refused("a directory, not an audio file");
   }
   const auto kind = audio_kind_of(file, path);
   if (!kind) {
-    return std::string("not an audio file this tool reads");
+    return refused("not an audio file this tool reads");
   }
   return read_audio(file, path, *kind);
 }

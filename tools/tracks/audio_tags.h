@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <variant>
 
 #include "tracks/audio_kind.h"
 #include "tracks/source_file.h"
@@ -16,12 +15,17 @@ namespace cassette::tracks {
 std::optional<AudioKind> audio_kind_of(const SourceFile& file, const std::filesystem::path& path);
 
 // What reading an audio file gives: its track, or why it gives none ("not a
-// regular file", "DSF audio, which this tool cannot read", ...).
-using AudioRead = std::variant<Track, std::string>;
+// regular file", "DSF audio, which this tool cannot read", ...); with a
+// track, what of its tags could not be read, if anything.
+struct AudioRead {
+  std::optional<Track> track;
+  std::string told;
+};
 
 // The tags and the length of an audio file of that kind, from its headers
 // (nothing is decoded). A file without a title tag has its name, without the
-// extension, for its title.
+// extension, for its title; so has one whose ID3v2 tag holds a title that
+// TagLib cannot read, which is told.
 AudioRead read_audio(const SourceFile& file, const std::filesystem::path& path, AudioKind kind);
 
 // The same for a file named in a playlist or a CUE sheet, whatever it is:

@@ -133,12 +133,11 @@ std::vector<std::optional<std::int64_t>> file_lengths(const CueLayout& layout,
       continue;
     }
     const AudioRead read = read_audio_file(audio_file(layout.files[file], path, diagnostics));
-    if (const auto* track = std::get_if<Track>(&read); track && track->seconds) {
-      lengths[file] = *track->seconds * cue_frames_per_second;
+    if (read.track && read.track->seconds) {
+      lengths[file] = *read.track->seconds * cue_frames_per_second;
     } else {
-      const auto* reason = std::get_if<std::string>(&read);
       diagnostics.notice(path.string(), "cannot read the audio file " + layout.files[file] + " (" +
-                                            (reason ? *reason : "it has no length") +
+                                            (read.track ? "it has no length" : read.told) +
                                             "): the tracks that end in it have no length");
     }
   }

@@ -96,11 +96,12 @@ std::optional<Track> entry_track(const std::string& entry, const std::filesystem
     return std::nullopt;
   }
   AudioRead read = read_audio_file(entry_path(entry, path));
-  if (auto* reason = std::get_if<std::string>(&read)) {
-    diagnostics.problem(where, "cannot read the audio file " + entry + ": " + *reason);
-    return std::nullopt;
+  if (!read.track) {
+    diagnostics.problem(where, "cannot read the audio file " + entry + ": " + read.told);
+  } else if (!read.told.empty()) {
+    diagnostics.notice(where, entry + ": " + read.told);
   }
-  return std::get<Track>(std::move(read));
+  return std::move(read.track);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <span>
 #include <system_error>
 #include <tuple>
-#include <variant>
 
 #include "tracks/audio_tags.h"
 #include "tracks/cue_sheet.h"
@@ -29,6 +28,17 @@ std::string extension_of(const fs::path& path) {
     return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   });
   return extension;
+}
+
+// The track of an audio source; what was told of it, a problem without it
+// and a notice with it.
+std::optional<Track> taken(AudioRead read, const fs::path& path, output::Diagnostics& diagnostics) {
+  if (!read.track) {
+    diagnostics.problem(path.string(), read.told);
+  } else if (!read.told.empty()) {
+    diagnostics.notice(path.string(), read.told);
+  }
+  return std::move(read.track);
 }
 
 // A directory's tracks in the order of their track numbers, those without
@@ -59,12 +69,12 @@ void read_directory(const fs::path& directory, TrackList& tracks,
       continue;
     }
     any_audio = true;
-    AudioRead read = file.is_open() ? read_audio(file, path, *kind) : AudioRead(file.error());
-    if (const auto* reason = std::get_if<std::string>(&read)) {
-      diagnostics.problem(path.string(), *reason);
+    auto track = file.is_open() ? taken(read_audio(file, path, *kind), path, diagnostics)
+                                : taken({std::nullopt, file.error()}, path, diagnostics);
+    if (!track) {
       continue;
     }
-    first.push_back(std::get<Track>(std::move(read)));
+    first.push_back(std::move(*track));
     std::ranges::push_heap(first, comes_before);
     if (first.size() > room) {
       std::ranges::pop_heap(first, comes_before);
@@ -111,11 +121,8 @@ void read_file(const fs::path& path, TrackList& tracks, output::Diagnostics& dia
     return;
   }
   if (const auto kind = audio_kind_of(file, path)) {
-    AudioRead read = read_audio(file, path, *kind);
-    if (auto* track = std::get_if<Track>(&read)) {
+    if (auto track = taken(read_audio(file, path, *kind), path, diagnostics)) {
       tracks.add(std::move(*track));
-    } else {
-      diagnostics.problem(path.string(), std::get<std::string>(read));
     }
     return;
   }

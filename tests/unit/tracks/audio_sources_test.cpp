@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <sstream>
@@ -27,6 +29,12 @@ namespace {
 
 using cassette::testing::TempDirectory;
 using cassette::testing::write_file;
+using namespace std::string_literals;
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
 
 struct Encoder {
   const char* extension;
@@ -236,6 +244,24 @@ TEST_F(AudioSourcesTest, ADirectoryLongerThanTheListKeepsOnlyItsFirstTracks) {
   const SourceTracks read_back = read_sources({temp.file("many")}, no_input, diagnostics, 3);
   EXPECT_EQ(seen(read_back), (std::vector<Seen>{{"", "10", 1}, {"", "11", 1}, {"", "12", 1}}));
   EXPECT_TRUE(read_back.more);
+}
+
+// An ID3v2.4 tag whose title frame says it is compressed and encrypted,
+// which TagLib passes over.
+std::string unreadable_title_tag() {
+  const std::string frame = "TIT2\0\0\0\x0C\0\x0C\x03Good Title\0"s;
+  const std::string body = frame + std::string(16, '\0');
+  return "ID3\x04\0\0\0\0\0"s + static_cast<char>(body.size()) + body;
+}
+
+TEST_F(AudioSourcesTest, ATitleTagThatCannotBeReadIsToldAndTheNameUsed) {
+  const std::string mp3 = audio("damaged", audio_kinds[4], {"", "", "", 0});
+  write_file(mp3, unreadable_title_tag() + read_file(mp3));
+  const SourceTracks read_back = read({mp3});
+  EXPECT_EQ(seen(read_back), (std::vector<Seen>{{"", "damaged", 3}}));
+  EXPECT_EQ(told.str(),
+            "cassette-label-make: " + mp3 + ": its ID3v2 title cannot be read: its name is used\n");
+  EXPECT_FALSE(diagnostics.failed());
 }
 
 TEST_F(AudioSourcesTest, BrokenAndHostileFilesAreOneLineEachAndNothingRaw) {
