@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 namespace cassette::tracks {
 
@@ -83,7 +84,8 @@ bool is_module(AudioFormat format) {
          format == AudioFormat::impulse_tracker || format == AudioFormat::extended_module;
 }
 
-// Whether the ID3v2 tag at the file's start holds a title frame.
+// Whether the ID3v2 tag at the file's start holds a title frame among its
+// frames (not in a chapter's), walked until the first that makes no sense.
 bool has_title_frame(const SourceFile& file) {
   constexpr std::size_t most_searched = 65536;
   const std::size_t length = id3v2_length(file.bytes_at(0, audio_head_size));
@@ -91,7 +93,21 @@ bool has_title_frame(const SourceFile& file) {
     return false;
   }
   const std::string tag = file.bytes_at(0, std::min(length, most_searched));
-  return tag.find(tag[3] == 2 ? "TT2" : "TIT2", 10) != std::string::npos;
+  const int version = tag[3];
+  const std::size_t id_size = version == 2 ? 3 : 4;
+  const std::size_t header_size = version == 2 ? 6 : 10;
+  for (std::size_t at = 10; at + header_size <= tag.size() && tag[at] != '\0';) {
+    const std::string_view id = std::string_view(tag).substr(at, id_size);
+    if (id == (version == 2 ? "TT2" : "TIT2")) {
+      return true;
+    }
+    std::size_t size = 0;
+    for (std::size_t i = id_size; i < id_size + (version == 2 ? 3 : 4); ++i) {
+      size = size << (version == 4 ? 7 : 8) | static_cast<unsigned char>(tag[at + i]);
+    }
+    at += header_size + size;
+  }
+  return false;
 }
 
 AudioRead refused(std::string why) {
