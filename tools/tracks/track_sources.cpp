@@ -148,6 +148,9 @@ SourceTracks read_sources(const std::vector<std::string>& sources, std::istream&
       first_name = name_of(source);
     }
     check_texts(tracks, diagnostics);
+    for (Track& track : tracks) {
+      track.source = static_cast<std::size_t>(&source - sources.data());
+    }
     std::ranges::move(tracks, std::back_inserter(read.tracks));
   }
   const auto with_album =

@@ -10,8 +10,8 @@
 
 #include "make/plan/label_fit.h"
 #include "make/plan/pc_text.h"
-#include "make/plan/tape_sides.h"
-#include "make/plan/title_format.h"
+#include "make/sides/tape_sides.h"
+#include "make/sides/title_format.h"
 
 namespace cassette::make {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "labelfile/label_record.h"
 #include "make/plan/label_path.h"
-#include "make/plan/title_format.h"
+#include "make/sides/title_format.h"
 #include "output/tool_run.h"
 #include "printing/label_print.h"
 

@@ -10,7 +10,7 @@
 #include "make/plan/quote_notices.h"
 #include "make/plan/side_split.h"
 #include "make/plan/side_summary.h"
-#include "make/plan/title_format.h"
+#include "make/sides/title_format.h"
 #include "services/channels/field_reader.h"
 #include "tracks/track_sources.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "make/plan/tape_sides.h"
+#include "make/sides/tape_sides.h"
 
 namespace cassette::make {
 

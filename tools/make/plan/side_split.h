@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "labelfile/label_record.h"
-#include "make/plan/tape_sides.h"
+#include "make/sides/tape_sides.h"
 #include "output/diagnostics.h"
 #include "services/values/text.h"
 #include "tracks/track.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "make/plan/side_split.h"
-#include "make/plan/tape_sides.h"
+#include "make/sides/tape_sides.h"
 #include "tracks/track.h"
 
 namespace cassette::make {

@@ -1,4 +1,4 @@
-#include "make/plan/title_format.h"
+#include "make/sides/title_format.h"
 
 #include <algorithm>
 #include <array>
