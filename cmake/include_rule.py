@@ -81,7 +81,8 @@ LAYERS = {
     # flags and clock.
     # Its sides (which tracks go on side A and B, their titles and running times) stand on the
     # tracks alone, so that the card shares them out exactly as the label maker does.
-    "tools/make/sides": layer(("tools/tracks", "tools/output/diagnostics.h"), "std"),
+    "tools/make/sides": layer(("tools/tracks", "tools/output/diagnostics.h",
+                               "tools/output/number_text.h"), "std"),
     "tools/make/plan": layer(MAKE_PLAN_USES, "std", "io", "os"),
     "tools/make/writing": layer(MAKE_PLAN_USES + ("tools/make/plan", "src/printing",
                                                   "tools/output/tool_run.h"), "std"),

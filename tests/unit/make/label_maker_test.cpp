@@ -223,7 +223,8 @@ TEST_F(LabelMakerTest, AnExistingFileIsReplacedOnlyWithForce) {
 TEST_F(LabelMakerTest, ASideThatDoesNotFitWritesNoLabelAtAll) {
   std::vector<std::string> lines;
   for (int i = 0; i < 12; ++i) {
-    lines.push_back("1:00\t" + std::string(40, static_cast<char>('a' + i)));
+    const std::string word(9, static_cast<char>('a' + i));
+    lines.push_back("1:00\t" + word + " " + word + " " + word + " " + word);
   }
   EXPECT_EQ(make({"--tape", "C120", "--name", "Long", list(lines)}), output::exit_failed);
   EXPECT_NE(told.str().find("list.txt:7: title 7"), std::string::npos) << told.str();

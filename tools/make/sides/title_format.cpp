@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <set>
 
+#include "make/sides/text_format.h"
 #include "tracks/durations.h"
 
 namespace cassette::make {
@@ -16,97 +16,103 @@ namespace {
 
 constexpr std::string_view title_only = "{title}";
 constexpr std::string_view artist_and_title = "{artist} - {title}";
+constexpr std::array<std::string_view, 4> title_fields = {"title", "artist", "duration", "track"};
 
-using FieldValue = std::function<std::string(const Track&, int place)>;
-
-struct Field {
-  std::string_view name;
-  FieldValue value;
-};
-
-const std::array<Field, 4>& fields() {
-  static const std::array<Field, 4> all = {
-      Field{"title", [](const Track& track, int) { return track.title; }},
-      Field{"artist", [](const Track& track, int) { return track.artist; }},
-      Field{"duration",
-            [](const Track& track, int) {
-              return track.seconds ? format_duration(*track.seconds) : std::string();
-            }},
-      Field{"track",
-            [](const Track& track, int place) {
-              return std::to_string(track.number > 0 ? track.number : place);
-            }},
-  };
-  return all;
-}
-
-// Walks the format: each literal piece to `literal`, each field to `field`;
-// false at the first piece that is neither.
-template <class Literal, class OnField>
-bool walk_format(std::string_view format, Literal&& literal, OnField&& field) {
-  while (!format.empty()) {
-    if (format.starts_with("{{") || format.starts_with("}}")) {
-      literal(format.substr(0, 1));
-      format.remove_prefix(2);
-      continue;
-    }
-    if (format.front() == '}') {
-      return false;
-    }
-    if (format.front() != '{') {
-      const auto next = std::min(format.find('{'), format.find('}'));
-      literal(format.substr(0, next));
-      format.remove_prefix(std::min(next, format.size()));
-      continue;
-    }
-    const auto close = format.find('}');
-    const auto known = std::ranges::find(fields(), format.substr(1, close - 1), &Field::name);
-    if (close == std::string_view::npos || known == fields().end()) {
-      return false;
-    }
-    field(*known);
-    format.remove_prefix(close + 1);
+std::string field_value(std::string_view field, const Track& track, int place) {
+  if (field == "title") {
+    return track.title;
   }
-  return true;
+  if (field == "artist") {
+    return track.artist;
+  }
+  if (field == "duration") {
+    return track.seconds ? format_duration(*track.seconds) : std::string();
+  }
+  return std::to_string(track.number > 0 ? track.number : place);
 }
 
-std::string formatted(std::string_view format, const Track& track, int place) {
-  std::string title;
-  walk_format(
-      format, [&](std::string_view piece) { title += piece; },
-      [&](const Field& field) { title += field.value(track, place); });
+// The field nearest to piece `from` going back (`step` -1) or on (+1), not counting `from`.
+std::optional<std::size_t> nearest_field(const std::vector<FormatPiece>& pieces, std::size_t from,
+                                         int step) {
+  for (auto i = static_cast<long>(from) + step; i >= 0 && i < static_cast<long>(pieces.size());
+       i += step) {
+    if (pieces[static_cast<std::size_t>(i)].field) {
+      return static_cast<std::size_t>(i);
+    }
+  }
+  return std::nullopt;
+}
+
+// The title of the pieces, and where its artist part lies: from the first artist field to the
+// next field after the last one, with the brackets that open just before it; an artist that
+// ends the title takes the text from the field before it to the end ("{title} ({artist})").
+// An artist without another field beside it is the whole title, and no part to drop.
+FormattedTitle formatted(const std::vector<FormatPiece>& pieces, const Track& track, int place) {
+  FormattedTitle title;
+  std::vector<std::size_t> begins;
+  std::vector<std::size_t> artists;
+  for (const FormatPiece& piece : pieces) {
+    if (piece.field && piece.text == "artist") {
+      artists.push_back(begins.size());
+    }
+    begins.push_back(title.text.size());
+    title.text += piece.field ? field_value(piece.text, track, place) : piece.text;
+  }
+  begins.push_back(title.text.size());
+  if (artists.empty()) {
+    return title;
+  }
+  const std::optional<std::size_t> before = nearest_field(pieces, artists.front(), -1);
+  const std::optional<std::size_t> after = nearest_field(pieces, artists.back(), 1);
+  if (after) {
+    std::size_t begin = before ? begins[artists.front()] : 0;
+    while (before && begin > begins[*before + 1] &&
+           (title.text[begin - 1] == '(' || title.text[begin - 1] == '[')) {
+      --begin;
+    }
+    title.artist_begin = begin;
+    title.artist_end = begins[*after];
+  } else if (before) {
+    title.artist_begin = begins[*before + 1];
+    title.artist_end = title.text.size();
+  }
   return title;
+}
+
+std::vector<FormatPiece> pieces_of(std::string_view format) {
+  return format_pieces(format, title_fields).value_or(std::vector<FormatPiece>{});
 }
 
 }  // namespace
 
 std::optional<std::string> title_format_problem(std::string_view format) {
-  if (walk_format(
-          format, [](std::string_view) {}, [](const Field&) {})) {
+  if (format_pieces(format, title_fields)) {
     return std::nullopt;
   }
-  return "the format may hold only {title}, {artist}, {duration} and {track} ({{ and }} for "
-         "braces)";
+  return "the format may hold " + allowed_fields(title_fields);
 }
 
-std::vector<std::string> format_titles(const std::vector<Track>& tracks,
-                                       const std::optional<std::string>& format) {
+std::vector<FormattedTitle> format_titles(std::span<const Track> tracks,
+                                          const std::optional<std::string>& format) {
   std::set<std::string> artists;
   for (const Track& track : tracks) {
     if (!track.artist.empty()) {
       artists.insert(track.artist);
     }
   }
-  std::vector<std::string> titles;
+  const std::vector<FormatPiece> given = pieces_of(format.value_or(""));
+  const std::vector<FormatPiece> plain = pieces_of(title_only);
+  const std::vector<FormatPiece> with_artist = pieces_of(artist_and_title);
+  std::vector<FormattedTitle> titles;
   for (const Track& track : tracks) {
     const int place = static_cast<int>(titles.size()) + 1;
-    std::string_view chosen = title_only;
+    const std::vector<FormatPiece>* chosen = &plain;
     if (format) {
-      chosen = *format;
+      chosen = &given;
     } else if (artists.size() > 1 && !track.artist.empty()) {
-      chosen = artist_and_title;
+      chosen = &with_artist;
     }
-    titles.push_back(formatted(chosen, track, place));
+    titles.push_back(formatted(*chosen, track, place));
   }
   return titles;
 }
