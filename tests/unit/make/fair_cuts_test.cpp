@@ -37,19 +37,17 @@ TEST_P(LastWordTest, GoesWithTheWordsThatWouldEndTheTitleNeedingIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Titles, LastWordTest,
-    ::testing::Values(LastWordCase{"Everybody Wants to Rule the World", "Everybody Wants to Rule"},
-                      LastWordCase{"Once in a Lifetime", "Once"},
-                      LastWordCase{"I Want to Hold Your Hand", "I Want to Hold"},
-                      LastWordCase{"Hello, Goodbye", "Hello"},
-                      LastWordCase{"Frankly, Mr. Shankly", "Frankly"},
-                      LastWordCase{"Some Girls Are Bigger", "Some Girls"},
-                      LastWordCase{"Rock & Roll", "Rock"},
-                      LastWordCase{"Tears for Fears - Everybody", "Tears for Fears"},
-                      LastWordCase{"THE FINAL COUNTDOWN", "THE FINAL"},
-                      // The first word always stays, and never alone when it needs the next.
-                      LastWordCase{"The Final", std::nullopt},
-                      LastWordCase{"A Forest", std::nullopt},
-                      LastWordCase{"Heroes", std::nullopt}, LastWordCase{"", std::nullopt}));
+    ::testing::Values(
+        LastWordCase{"Everybody Wants to Rule the World", "Everybody Wants to Rule"},
+        LastWordCase{"Once in a Lifetime", "Once"},
+        LastWordCase{"I Want to Hold Your Hand", "I Want to Hold"},
+        LastWordCase{"Hello, Goodbye", "Hello"}, LastWordCase{"Frankly, Mr. Shankly", "Frankly"},
+        LastWordCase{"Some Girls Are Bigger", "Some Girls"}, LastWordCase{"Rock & Roll", "Rock"},
+        LastWordCase{"Tears for Fears - Everybody", "Tears for Fears"},
+        LastWordCase{"THE FINAL COUNTDOWN", "THE FINAL"},
+        // The first word always stays, and never alone when it needs the next.
+        LastWordCase{"The Final", std::nullopt}, LastWordCase{"A Forest", std::nullopt},
+        LastWordCase{"Heroes", std::nullopt}, LastWordCase{"", std::nullopt}));
 
 struct BracketCase {
   const char* title;
@@ -64,15 +62,14 @@ TEST_P(BracketTest, DropsEachPartInBracketsAfterTheFirstWord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Titles, BracketTest,
-    ::testing::Values(BracketCase{"Sweet Dreams (Are Made of This)", "Sweet Dreams"},
-                      BracketCase{"Relax [Remastered] (Live)", "Relax"},
-                      BracketCase{"Every (Little) Thing", "Every Thing"},
-                      BracketCase{"Outer (a (b) c) end", "Outer end"},
-                      BracketCase{"Theme from [Shaft]", "Theme"},
-                      BracketCase{"(I Just) Died in Your Arms (Remix)", "(I Just) Died in Your Arms"},
-                      BracketCase{"(I Just) Died in Your Arms", "(I Just) Died in Your Arms"},
-                      BracketCase{"Song (unclosed", "Song (unclosed"},
-                      BracketCase{"Song ) (x", "Song ) (x"}));
+    ::testing::Values(
+        BracketCase{"Sweet Dreams (Are Made of This)", "Sweet Dreams"},
+        BracketCase{"Relax [Remastered] (Live)", "Relax"},
+        BracketCase{"Every (Little) Thing", "Every Thing"},
+        BracketCase{"Outer (a (b) c) end", "Outer end"}, BracketCase{"Theme from [Shaft]", "Theme"},
+        BracketCase{"(I Just) Died in Your Arms (Remix)", "(I Just) Died in Your Arms"},
+        BracketCase{"(I Just) Died in Your Arms", "(I Just) Died in Your Arms"},
+        BracketCase{"Song (unclosed", "Song (unclosed"}, BracketCase{"Song ) (x", "Song ) (x"}));
 
 // A side's titles as the label maker's summary shows them, and what it told.
 struct Made {
@@ -132,18 +129,17 @@ TEST_F(RecordTest, ACompilationOnAC90LosesItsBracketsAndThenItsArtistsButNoWord)
   const std::string source = playlist(records::eighties, "eighties.m3u");
   const Made made = make({"--tape", "C90", "--shorten", "--summary"}, {source});
   ASSERT_TRUE(made.planned) << made.told;
-  EXPECT_EQ(made.sides.at(0),
-            (std::vector<std::string>{"Once in a Lifetime", "Sweet Dreams", "Don't You",
-                                      "Everybody Wants to Rule the World",
-                                      "There Is a Light That Never Goes Out", "Enjoy the Silence",
-                                      "Take On Me", "Blue Monday", "Girls Just Want to Have Fun",
-                                      "Just Like Heaven"}));
+  EXPECT_EQ(
+      made.sides.at(0),
+      (std::vector<std::string>{
+          "Once in a Lifetime", "Sweet Dreams", "Don't You", "Everybody Wants to Rule the World",
+          "There Is a Light That Never Goes Out", "Enjoy the Silence", "Take On Me", "Blue Monday",
+          "Girls Just Want to Have Fun", "Just Like Heaven"}));
   // Side B fits as it is.
-  EXPECT_EQ(made.sides.at(1),
-            (std::vector<std::string>{"Duran Duran - Hungry Like the Wolf",
-                                      "Soft Cell - Tainted Love",
-                                      "Kate Bush - Running Up That Hill (A Deal with God)",
-                                      "Dexys Midnight Runners - Come On Eileen"}));
+  EXPECT_EQ(made.sides.at(1), (std::vector<std::string>{
+                                  "Duran Duran - Hungry Like the Wolf", "Soft Cell - Tainted Love",
+                                  "Kate Bush - Running Up That Hill (A Deal with God)",
+                                  "Dexys Midnight Runners - Come On Eileen"}));
   std::string told;
   for (std::size_t i = 0; i < 10; ++i) {
     const records::Song& song = records::eighties[i];
@@ -205,9 +201,9 @@ TEST_P(FairCutTest, EveryTitleKeepsItsFirstWordsAndEveryCutIsTold) {
           needs_next_word(title.substr(last_blank == std::string::npos ? 0 : last_blank + 1)))
           << title;
       words_cut = words_cut || title != words;
-      EXPECT_NE(made.told.find("shortened to fit the label: \"" + whole + "\" is \"" + title +
-                               "\"\n"),
-                std::string::npos)
+      EXPECT_NE(
+          made.told.find("shortened to fit the label: \"" + whole + "\" is \"" + title + "\"\n"),
+          std::string::npos)
           << whole;
     }
     for (const std::string& title : side) {
@@ -223,14 +219,13 @@ TEST_P(FairCutTest, EveryTitleKeepsItsFirstWordsAndEveryCutIsTold) {
 
 INSTANTIATE_TEST_SUITE_P(
     Records, FairCutTest,
-    ::testing::Values(
-        CutRecordCase{"CompilationOnAC90", {&records::eighties}, {"--tape", "C90"}},
-        // All fourteen on one side: words go too.
-        CutRecordCase{"CompilationOnAC120", {&records::eighties}, {"--tape", "C120"}},
-        CutRecordCase{"CompilationOnOneLabel", {&records::eighties}, {}},
-        CutRecordCase{"TwoRecordsOnAC120",
-                      {&records::the_queen_is_dead, &records::hounds_of_love},
-                      {"--tape", "C120"}}),
+    ::testing::Values(CutRecordCase{"CompilationOnAC90", {&records::eighties}, {"--tape", "C90"}},
+                      // All fourteen on one side: words go too.
+                      CutRecordCase{"CompilationOnAC120", {&records::eighties}, {"--tape", "C120"}},
+                      CutRecordCase{"CompilationOnOneLabel", {&records::eighties}, {}},
+                      CutRecordCase{"TwoRecordsOnAC120",
+                                    {&records::the_queen_is_dead, &records::hounds_of_love},
+                                    {"--tape", "C120"}}),
     [](const auto& info) { return std::string(info.param.case_name); });
 
 }  // namespace

@@ -63,8 +63,8 @@ struct ArtistPartCase {
 class ArtistPartTest : public ::testing::TestWithParam<ArtistPartCase> {};
 
 TEST_P(ArtistPartTest, IsTheArtistWithWhatJoinsItToTheRest) {
-  const auto format = GetParam().format ? std::optional<std::string>(GetParam().format)
-                                        : std::nullopt;
+  const auto format =
+      GetParam().format ? std::optional<std::string>(GetParam().format) : std::nullopt;
   const std::vector<tracks::Track> tracks = {track("Relax", "Frankie", 236, 3), track("Go", "Ann")};
   const FormattedTitle title = format_titles(tracks, format).front();
   EXPECT_EQ(title.text, GetParam().title);
@@ -74,18 +74,17 @@ TEST_P(ArtistPartTest, IsTheArtistWithWhatJoinsItToTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, ArtistPartTest,
-    ::testing::Values(ArtistPartCase{nullptr, "Frankie - Relax", "Frankie - "},
-                      ArtistPartCase{"{artist}: {title}", "Frankie: Relax", "Frankie: "},
-                      ArtistPartCase{"{title} ({artist})", "Relax (Frankie)", " (Frankie)"},
-                      ArtistPartCase{"{title} by {artist}", "Relax by Frankie", " by Frankie"},
-                      ArtistPartCase{"{track}. {artist} - {title}", "3. Frankie - Relax",
-                                     "Frankie - "},
-                      ArtistPartCase{"{track} [{artist}] {title}", "3 [Frankie] Relax",
-                                     "[Frankie] "},
-                      ArtistPartCase{"[{artist}] {title}", "[Frankie] Relax", "[Frankie] "},
-                      // Without another field, the artist is all the title and stays.
-                      ArtistPartCase{"{artist}!", "Frankie!", ""},
-                      ArtistPartCase{"{title} ({duration})", "Relax (3:56)", ""}));
+    ::testing::Values(
+        ArtistPartCase{nullptr, "Frankie - Relax", "Frankie - "},
+        ArtistPartCase{"{artist}: {title}", "Frankie: Relax", "Frankie: "},
+        ArtistPartCase{"{title} ({artist})", "Relax (Frankie)", " (Frankie)"},
+        ArtistPartCase{"{title} by {artist}", "Relax by Frankie", " by Frankie"},
+        ArtistPartCase{"{track}. {artist} - {title}", "3. Frankie - Relax", "Frankie - "},
+        ArtistPartCase{"{track} [{artist}] {title}", "3 [Frankie] Relax", "[Frankie] "},
+        ArtistPartCase{"[{artist}] {title}", "[Frankie] Relax", "[Frankie] "},
+        // Without another field, the artist is all the title and stays.
+        ArtistPartCase{"{artist}!", "Frankie!", ""},
+        ArtistPartCase{"{title} ({duration})", "Relax (3:56)", ""}));
 
 TEST(TitleFormat, RefusesAnUnknownFieldOrALoneBrace) {
   for (const char* format : {"{album}", "{title", "title}", "{}"}) {
@@ -186,16 +185,17 @@ TEST_P(CutAtWordTest, CutsAtTheLastBlankWhereThereIsOne) {
   EXPECT_EQ(cut_at_word(GetParam().text, GetParam().longest), GetParam().cut);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cuts, CutAtWordTest,
-    ::testing::Values(CutCase{"Hello wonderful world", 15, "Hello wonderful"},
-                      CutCase{"Hello wonderful world", 14, "Hello"},
-                      CutCase{"Artist - Title", 10, "Artist"},
-                      CutCase{"Best of the Year", 15, "Best"},
-                      // A first word longer than the line is the one word cut.
-                      CutCase{"Abcdefghij", 5, "Abcde"}, CutCase{"Abcdefghij klm", 5, "Abcde"},
-                      // What stays with the first word when nothing else fits.
-                      CutCase{"The Quickest", 5, "The"}, CutCase{"Short", 10, "Short"}));
+INSTANTIATE_TEST_SUITE_P(Cuts, CutAtWordTest,
+                         ::testing::Values(CutCase{"Hello wonderful world", 15, "Hello wonderful"},
+                                           CutCase{"Hello wonderful world", 14, "Hello"},
+                                           CutCase{"Artist - Title", 10, "Artist"},
+                                           CutCase{"Best of the Year", 15, "Best"},
+                                           // A first word longer than the line is the one word cut.
+                                           CutCase{"Abcdefghij", 5, "Abcde"},
+                                           CutCase{"Abcdefghij klm", 5, "Abcde"},
+                                           // What stays with the first word when nothing else fits.
+                                           CutCase{"The Quickest", 5, "The"},
+                                           CutCase{"Short", 10, "Short"}));
 
 SideTitles side_of(const std::vector<Text>& titles) {
   SideTitles side{"side A", {}, {}, ""};
@@ -242,8 +242,7 @@ TEST(FitTitles, ShortenCutsTheLongestTitlesUntilTheyFitAndTellsEachCut) {
   std::vector<Text> numbered;
   for (std::size_t i = 0; i < fitted->titles.size(); ++i) {
     EXPECT_LE(fitted->titles[i].size(), 52u);
-    numbered.push_back(
-        number_title(integer_to_number(static_cast<int>(i) + 1), fitted->titles[i]));
+    numbered.push_back(number_title(integer_to_number(static_cast<int>(i) + 1), fitted->titles[i]));
   }
   EXPECT_EQ(title_lines(numbered).size(), 6u);
   EXPECT_EQ(fitted->lines, pack_titles(numbered));

@@ -86,29 +86,44 @@ INSTANTIATE_TEST_SUITE_P(
     Records, SplitTest,
     ::testing::Values(
         // Side A takes the second record's first track, since it fits.
-        SplitCase{"TwoRecordsFilledOnAC90", two_records, "C90", std::nullopt,
+        SplitCase{"TwoRecordsFilledOnAC90",
+                  two_records,
+                  "C90",
+                  std::nullopt,
                   {"A 11 42:37", "B 7 34:02"}},
-        SplitCase{"TwoRecordsOneASideOfAC90", two_records, "C90", by_sources,
+        SplitCase{"TwoRecordsOneASideOfAC90",
+                  two_records,
+                  "C90",
+                  by_sources,
                   {"A 10 36:51", "B 8 39:48"}},
-        SplitCase{"TwoRecordsOneASideWithoutATape", two_records, nullptr, by_sources,
+        SplitCase{"TwoRecordsOneASideWithoutATape",
+                  two_records,
+                  nullptr,
+                  by_sources,
                   {"A 10 36:51", "B 8 39:48"}},
-        SplitCase{"CompilationAfterTrack6OnAC90", {&records::eighties}, "C90", after(6),
+        SplitCase{"CompilationAfterTrack6OnAC90",
+                  {&records::eighties},
+                  "C90",
+                  after(6),
                   {"A 6 24:43", "B 8 34:21"}},
-        SplitCase{"CompilationAfterTrack6", {&records::eighties}, nullptr, after(6),
+        SplitCase{"CompilationAfterTrack6",
+                  {&records::eighties},
+                  nullptr,
+                  after(6),
                   {"A 6 24:43", "B 8 34:21"}},
-        SplitCase{"CompilationOnOneLabel", {&records::eighties}, nullptr, std::nullopt,
-                  {" 14 59:04"}}),
+        SplitCase{
+            "CompilationOnOneLabel", {&records::eighties}, nullptr, std::nullopt, {" 14 59:04"}}),
     [](const auto& info) { return std::string(info.param.case_name); });
 
 TEST(SplitBySources, EachRecordShowsItsArtistOnlyWhereItsOwnArtistsDiffer) {
-  const Planned planned = plan({&records::the_queen_is_dead, &records::eighties}, nullptr,
-                               by_sources);
+  const Planned planned =
+      plan({&records::the_queen_is_dead, &records::eighties}, nullptr, by_sources);
   ASSERT_TRUE(planned.plan);
   EXPECT_EQ(planned.plan->titles.front().text, "The Queen Is Dead");
   EXPECT_EQ(planned.plan->titles.back().text, "Dexys Midnight Runners - Come On Eileen");
   // Filled, the tape's tracks are one list of differing artists.
-  const Planned filled = plan({&records::the_queen_is_dead, &records::eighties}, "C120",
-                              std::nullopt);
+  const Planned filled =
+      plan({&records::the_queen_is_dead, &records::eighties}, "C120", std::nullopt);
   ASSERT_TRUE(filled.plan) << filled.told;
   EXPECT_EQ(filled.plan->titles.front().text, "The Smiths - The Queen Is Dead");
 }
@@ -137,22 +152,35 @@ INSTANTIATE_TEST_SUITE_P(
     Records, RefusedSplitTest,
     ::testing::Values(
         RefusedCase{"ASecondRecordTooLongForItsSide",
-                    {&records::the_queen_is_dead, &records::hounds_of_love}, "C90", by_sources,
+                    {&records::the_queen_is_dead, &records::hounds_of_love},
+                    "C90",
+                    by_sources,
                     "cassette-label-make: record2.m3u: 47:19 of music for side B, 2:19 more "
                     "than a side of the C90 (45:00)\n"},
         RefusedCase{"BothRecordsTooLong",
-                    {&records::hounds_of_love, &records::hounds_of_love}, "C90", by_sources,
+                    {&records::hounds_of_love, &records::hounds_of_love},
+                    "C90",
+                    by_sources,
                     "cassette-label-make: record1.m3u: 47:19 of music for side A, 2:19 more "
                     "than a side of the C90 (45:00)\n"
                     "cassette-label-make: record2.m3u: 47:19 of music for side B, 2:19 more "
                     "than a side of the C90 (45:00)\n"},
-        RefusedCase{"ASplitThatOverfillsSideA", {&records::eighties}, "C60", after(8),
+        RefusedCase{"ASplitThatOverfillsSideA",
+                    {&records::eighties},
+                    "C60",
+                    after(8),
                     "cassette-label-make: --split 8: side A would run 36:00, 6:00 more than a "
                     "side of the C60 (30:00)\n"},
-        RefusedCase{"ASplitThatLeavesSideBEmpty", {&records::eighties}, nullptr, after(14),
+        RefusedCase{"ASplitThatLeavesSideBEmpty",
+                    {&records::eighties},
+                    nullptr,
+                    after(14),
                     "cassette-label-make: --split 14: the sources hold 14 tracks, so side B "
                     "would have none\n"},
-        RefusedCase{"TheMusicTooLongForTheTape", {&records::eighties}, "C46", std::nullopt,
+        RefusedCase{"TheMusicTooLongForTheTape",
+                    {&records::eighties},
+                    "C46",
+                    std::nullopt,
                     "cassette-label-make: the music is 15:36 too long for the C46: side B "
                     "would run 38:36 of 23:00\n"}),
     [](const auto& info) { return std::string(info.param.case_name); });
@@ -173,9 +201,9 @@ TEST(SideOptions, ASplitNeedsWhatItSharesTheTracksOutBy) {
   const SplitRule fill{SplitRule::Kind::fill, 0};
   EXPECT_EQ(side_options_problem({{"a.m3u"}, {}, {}, fill, {}}),
             "--split auto fills side A by the tape's length: it needs --tape");
-  EXPECT_EQ(side_options_problem({{"a.m3u", "b.m3u", "c.m3u"}, {}, parse_tape("C90"), by_sources,
-                                  {}}),
-            "--split sources puts one source on each side: it needs two sources, not 3");
+  EXPECT_EQ(
+      side_options_problem({{"a.m3u", "b.m3u", "c.m3u"}, {}, parse_tape("C90"), by_sources, {}}),
+      "--split sources puts one source on each side: it needs two sources, not 3");
   EXPECT_EQ(side_options_problem({{"a.m3u"}, {}, parse_tape("C90"), fill, {}}), std::nullopt);
   EXPECT_EQ(side_options_problem({{"a.m3u", "-"}, {}, {}, by_sources, {}}), std::nullopt);
 }
@@ -209,11 +237,11 @@ TEST_P(SideFieldTest, FillsTheSidesArtistRunningTimeAndTape) {
   EXPECT_EQ(texts, GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, SideFieldTest,
-    ::testing::Values(FieldCase{"{artist}", "The Smiths | Various Artists"},
-                      FieldCase{"{tape} {{{total}}}", "C120 {36:51} | C120 {59:04}"},
-                      FieldCase{"LIVE", "LIVE | LIVE"}));
+INSTANTIATE_TEST_SUITE_P(Formats, SideFieldTest,
+                         ::testing::Values(FieldCase{"{artist}", "The Smiths | Various Artists"},
+                                           FieldCase{"{tape} {{{total}}}",
+                                                     "C120 {36:51} | C120 {59:04}"},
+                                           FieldCase{"LIVE", "LIVE | LIVE"}));
 
 TEST(SideFields, AreRefusedWhereTheyCannotBeFilled) {
   EXPECT_EQ(side_text_problem("{tape}", false), "{tape} needs --tape");

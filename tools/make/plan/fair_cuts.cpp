@@ -42,9 +42,8 @@ TitleParts bracketless(const TitleParts& title) {
 void drop_brackets(std::vector<TitleParts>& titles) {
   while (!titles_fit(whole_titles(titles))) {
     const std::vector<Text> wholes = whole_titles(titles);
-    const auto longest = longest_that(wholes, [&](std::size_t i) {
-      return whole_title(bracketless(titles[i])) != wholes[i];
-    });
+    const auto longest = longest_that(
+        wholes, [&](std::size_t i) { return whole_title(bracketless(titles[i])) != wholes[i]; });
     if (!longest) {
       return;
     }

@@ -72,11 +72,10 @@ bool each_title_fits(const SideTitles& side, const std::vector<Text>& titles,
     const int number = static_cast<int>(i) + 1;
     const int over = text_length(titles[i]) - longest_title(number);
     if (over > 0) {
-      diagnostics.problem(side.origins[i], "title " + std::to_string(number) + " is " +
-                                               characters(over) +
-                                               " too long for the label (at most " +
-                                               std::to_string(longest_title(number)) + ")" +
-                                               remedies);
+      diagnostics.problem(side.origins[i],
+                          "title " + std::to_string(number) + " is " + characters(over) +
+                              " too long for the label (at most " +
+                              std::to_string(longest_title(number)) + ")" + remedies);
       fits = false;
     }
   }

@@ -23,13 +23,27 @@ using BottomLines = std::array<Text, bottom_line_count>;
 // The longest side that the label file reads back whole.
 constexpr int longest_side = static_cast<int>(longest_field);
 
+// What else may give the side fewer titles: two sides for one label; a side A filled by the
+// tape's length keeps only what it holds, so side B has fewer on a longer tape.
+std::string other_remedy(const PlannedSide& side, const MakeOptions& options) {
+  if (side.letter.empty()) {
+    return "--tape LENGTH for sides A and B";
+  }
+  const bool filled = options.split.value_or(SplitRule{}).kind == SplitRule::Kind::fill;
+  if (filled && side.letter == "B") {
+    return "a longer tape than the " + options.tape->name;
+  }
+  return "--split N (side B from track N+1)";
+}
+
 // The side's titles fitted to the label; a problem when they do not fit.
 FittedTitles side_titles(const PlannedSide& side, const SidePlan& plan,
                          const tracks::SourceTracks& read, LabelTexts& texts,
                          const MakeOptions& options, output::Diagnostics& diagnostics) {
-  SideTitles titles{side.letter.empty() ? "the label" : "side " + side.letter, {}, {},
-                    plan.sides.size() == 1 ? "--tape LENGTH for sides A and B"
-                                           : "--split N (side B from track N+1)"};
+  SideTitles titles{side.letter.empty() ? "the label" : "side " + side.letter,
+                    {},
+                    {},
+                    other_remedy(side, options)};
   for (std::size_t i = side.first; i < side.first + side.count; ++i) {
     titles.titles.push_back(texts.pc_title(plan.titles[i], read.tracks[i].origin));
     titles.origins.push_back(read.tracks[i].origin);
@@ -54,8 +68,9 @@ std::vector<BottomLines> bottom_lines(const SidePlan& plan, const tracks::Source
       } else if (s > 0 && filled.text == side_a_text) {
         sides[s][j] = sides[0][j];
       } else {
-        sides[s][j] = texts.fitted_line(filled.text, longest_bottom_line,
-                                        side.letter.empty() ? line : line + " of side " + side.letter);
+        sides[s][j] =
+            texts.fitted_line(filled.text, longest_bottom_line,
+                              side.letter.empty() ? line : line + " of side " + side.letter);
         side_a_text = s == 0 ? filled.text : side_a_text;
       }
     }

@@ -26,9 +26,11 @@ TitleParts LabelTexts::pc_title(const FormattedTitle& title, const std::string& 
   }
   // Each character is converted on its own, so the parts convert as the whole does.
   const std::string_view text = title.text;
-  return {transcoder_.convert(text.substr(0, title.artist_begin)).text,
-          transcoder_.convert(text.substr(title.artist_begin, title.artist_end - title.artist_begin)).text,
-          transcoder_.convert(text.substr(title.artist_end)).text};
+  return {
+      transcoder_.convert(text.substr(0, title.artist_begin)).text,
+      transcoder_.convert(text.substr(title.artist_begin, title.artist_end - title.artist_begin))
+          .text,
+      transcoder_.convert(text.substr(title.artist_end)).text};
 }
 
 Text LabelTexts::fitted_line(const std::string& utf8, int longest, const std::string& what) {

@@ -10,10 +10,10 @@ namespace {
 
 // The words that need the word after them, in lower case.
 constexpr std::array<std::string_view, 40> joining_words = {
-    "a",    "an",   "the",  "of",    "and",   "or",   "nor",   "but",  "to",   "in",
-    "on",   "at",   "for",  "with",  "from",  "by",   "is",    "are",  "as",   "into",
-    "onto", "than", "via",  "vs",    "vs.",   "feat", "feat.", "ft",   "ft.",  "featuring",
-    "my",   "your", "our",  "their", "its",   "mr.",  "mrs.",  "dr.",  "'n'",  "n'"};
+    "a",    "an",   "the", "of",    "and",  "or",   "nor",   "but", "to",  "in",
+    "on",   "at",   "for", "with",  "from", "by",   "is",    "are", "as",  "into",
+    "onto", "than", "via", "vs",    "vs.",  "feat", "feat.", "ft",  "ft.", "featuring",
+    "my",   "your", "our", "their", "its",  "mr.",  "mrs.",  "dr.", "'n'", "n'"};
 
 // Marks that join what stands on either side of them.
 constexpr std::string_view joining_marks = "-&+/,;:";

@@ -22,7 +22,8 @@ std::string side_artist(std::span<const tracks::Track> tracks) {
     }
   }
   return artists.size() > 1 ? std::string(various_artists)
-                            : artists.empty() ? std::string() : *artists.begin();
+         : artists.empty()  ? std::string()
+                            : *artists.begin();
 }
 
 }  // namespace
@@ -44,8 +45,8 @@ SideText side_text(std::string_view format, const PlannedSide& side,
                    std::span<const tracks::Track> tracks, const std::optional<TapeLength>& tape) {
   const std::span<const tracks::Track> side_tracks = tracks.subspan(side.first, side.count);
   SideText filled;
-  for (const FormatPiece& piece : format_pieces(format, side_fields).value_or(
-           std::vector<FormatPiece>{})) {
+  for (const FormatPiece& piece :
+       format_pieces(format, side_fields).value_or(std::vector<FormatPiece>{})) {
     if (!piece.field) {
       filled.text += piece.text;
     } else if (piece.text == "artist") {

@@ -59,8 +59,8 @@ std::optional<std::size_t> side_a_tracks(const std::vector<Track>& tracks,
   }
   if (rule.kind == SplitRule::Kind::count) {
     if (rule.side_a_tracks >= tracks.size()) {
-      diagnostics.problem("", "--split " + std::to_string(rule.side_a_tracks) + ": the sources hold " +
-                                  std::to_string(tracks.size()) +
+      diagnostics.problem("", "--split " + std::to_string(rule.side_a_tracks) +
+                                  ": the sources hold " + std::to_string(tracks.size()) +
                                   (tracks.size() == 1 ? " track" : " tracks") +
                                   ", so side B would have none");
       return std::nullopt;
@@ -136,8 +136,8 @@ std::optional<SidePlan> plan_sides(const tracks::SourceTracks& read, const SideO
     return std::nullopt;
   }
   bool fits = true;
-  for (PlannedSide side : {PlannedSide{"A", 0, *side_a, {}},
-                           PlannedSide{"B", *side_a, tracks.size() - *side_a, {}}}) {
+  for (PlannedSide side :
+       {PlannedSide{"A", 0, *side_a, {}}, PlannedSide{"B", *side_a, tracks.size() - *side_a, {}}}) {
     const std::span<const Track> side_tracks(tracks.data() + side.first, side.count);
     side.seconds = running_time(side_tracks);
     if (options.tape && rule.kind != SplitRule::Kind::fill) {
