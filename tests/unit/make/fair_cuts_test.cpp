@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         BracketCase{"Outer (a (b) c) end", "Outer end"}, BracketCase{"Theme from [Shaft]", "Theme"},
         BracketCase{"(I Just) Died in Your Arms (Remix)", "(I Just) Died in Your Arms"},
         BracketCase{"(I Just) Died in Your Arms", "(I Just) Died in Your Arms"},
-        BracketCase{"Song (unclosed", "Song (unclosed"}, BracketCase{"Song ) (x", "Song ) (x"}));
+        BracketCase{"Song (unclosed", "Song (unclosed"}, BracketCase{"Song ) (x", "Song ) (x"},
+        BracketCase{"Song (a) b ) c", "Song b ) c"}));
 
 // A side's titles as the label maker's summary shows them, and what it told.
 struct Made {

@@ -71,22 +71,19 @@ std::optional<Text> without_last_word(const Text& text) {
 
 Text without_brackets(const Text& text) {
   Text kept;
-  std::vector<char> open;
+  std::vector<char> closing;
   std::size_t group_start = 0;
   bool dropped = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
+  for (const char c : text) {
+    const bool closes = !closing.empty() && c == closing.back();
     if (c == '(' || c == '[') {
-      if (open.empty()) {
-        group_start = kept.size();
-      }
-      open.push_back(c == '(' ? ')' : ']');
-    } else if (!open.empty() && c == open.back()) {
-      open.pop_back();
+      group_start = closing.empty() ? kept.size() : group_start;
+      closing.push_back(c == '(' ? ')' : ']');
+    } else if (closes) {
+      closing.pop_back();
     }
     kept += c;
-    if (open.empty() && (c == ')' || c == ']') && group_start > 0 &&
-        kept.find_first_not_of(' ') < group_start) {
+    if (closes && closing.empty() && group_start > 0 && kept.find_first_not_of(' ') < group_start) {
       // A whole group closed after the first word: it goes with the blanks before it.
       kept.erase(kept.find_last_not_of(' ', group_start - 1) + 1);
       dropped = true;
