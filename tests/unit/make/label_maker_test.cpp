@@ -249,6 +249,18 @@ TEST_F(LabelMakerTest, ASideBTooFullOfTitlesMayHaveFewerOnALongerTape) {
       << told.str();
 }
 
+TEST_F(LabelMakerTest, OneLabelTooFullOfTitlesMayBeTwoSides) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 7; ++i) {
+    lines.push_back("A title long enough for a line of its own, number " + std::to_string(i));
+  }
+  EXPECT_EQ(make({"--name", "Long", list(lines)}), output::exit_failed);
+  EXPECT_TRUE(told.str().ends_with(
+      " on the label: its titles need 7 lines, 1 more than the label's 6; try --shorten or "
+      "--tape LENGTH (or --split N) for sides A and B\n"))
+      << told.str();
+}
+
 TEST_F(LabelMakerTest, TransliteratedCharactersAreToldOnce) {
   ASSERT_EQ(make({"--name", "Polish", list({"\xC5\x81\xC3\xB3\x64\xC5\xBA na\xC3\xAFve"})}),
             output::exit_done);

@@ -27,7 +27,7 @@ constexpr int longest_side = static_cast<int>(longest_field);
 // tape's length keeps only what it holds, so side B has fewer on a longer tape.
 std::string other_remedy(const PlannedSide& side, const MakeOptions& options) {
   if (side.letter.empty()) {
-    return "--tape LENGTH for sides A and B";
+    return "--tape LENGTH (or --split N) for sides A and B";
   }
   const bool filled = options.split.value_or(SplitRule{}).kind == SplitRule::Kind::fill;
   if (filled && side.letter == "B") {
