@@ -58,6 +58,7 @@ struct ArtistPartCase {
   const char* format;  // nullptr: the default format
   const char* title;
   const char* artist_part;
+  std::size_t track = 0;
 };
 
 class ArtistPartTest : public ::testing::TestWithParam<ArtistPartCase> {};
@@ -66,7 +67,7 @@ TEST_P(ArtistPartTest, IsTheArtistWithWhatJoinsItToTheRest) {
   const auto format =
       GetParam().format ? std::optional<std::string>(GetParam().format) : std::nullopt;
   const std::vector<tracks::Track> tracks = {track("Relax", "Frankie", 236, 3), track("Go", "Ann")};
-  const FormattedTitle title = format_titles(tracks, format).front();
+  const FormattedTitle title = format_titles(tracks, format).at(GetParam().track);
   EXPECT_EQ(title.text, GetParam().title);
   EXPECT_EQ(title.text.substr(title.artist_begin, title.artist_end - title.artist_begin),
             GetParam().artist_part);
@@ -80,8 +81,13 @@ INSTANTIATE_TEST_SUITE_P(
         ArtistPartCase{"{title} ({artist})", "Relax (Frankie)", " (Frankie)"},
         ArtistPartCase{"{title} by {artist}", "Relax by Frankie", " by Frankie"},
         ArtistPartCase{"{track}. {artist} - {title}", "3. Frankie - Relax", "Frankie - "},
-        ArtistPartCase{"{track} [{artist}] {title}", "3 [Frankie] Relax", "[Frankie] "},
+        ArtistPartCase{"{track} [{artist}] {title}", "3 [Frankie] Relax", " [Frankie]"},
         ArtistPartCase{"[{artist}] {title}", "[Frankie] Relax", "[Frankie] "},
+        ArtistPartCase{"{title} ({artist}) {duration}", "Relax (Frankie) 3:56", " (Frankie)"},
+        ArtistPartCase{"{title} - {artist} ({duration})", "Relax - Frankie (3:56)", " - Frankie"},
+        ArtistPartCase{"{title} / {artist} / {duration}", "Relax / Frankie / 3:56", "Frankie / "},
+        // The second track has no duration.
+        ArtistPartCase{"{duration}({artist}) {title}", "(Ann) Go", "(Ann)", 1},
         // Without another field, the artist is all the title and stays.
         ArtistPartCase{"{artist}!", "Frankie!", ""},
         ArtistPartCase{"{title} ({duration})", "Relax (3:56)", ""}));

@@ -59,19 +59,19 @@ std::vector<BottomLines> bottom_lines(const SidePlan& plan, const tracks::Source
   std::vector<BottomLines> sides(plan.sides.size());
   for (std::size_t j = 0; j < options.bottom_lines.size(); ++j) {
     const std::string line = "bottom line " + std::to_string(j + 1);
-    std::string side_a_text;
+    std::optional<std::string> side_a_text;
     for (std::size_t s = 0; s < plan.sides.size(); ++s) {
       const PlannedSide& side = plan.sides[s];
       const SideText filled = side_text(options.bottom_lines[j], side, read.tracks, options.tape);
       if (filled.problem) {
         diagnostics.problem(line, *filled.problem);
-      } else if (s > 0 && filled.text == side_a_text) {
+      } else if (filled.text == side_a_text) {
         sides[s][j] = sides[0][j];
       } else {
         sides[s][j] =
             texts.fitted_line(filled.text, longest_bottom_line,
                               side.letter.empty() ? line : line + " of side " + side.letter);
-        side_a_text = s == 0 ? filled.text : side_a_text;
+        side_a_text = s == 0 ? std::optional(filled.text) : side_a_text;
       }
     }
   }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <set>
+#include <tuple>
+#include <utility>
 
 #include "make/sides/text_format.h"
 #include "tracks/durations.h"
@@ -43,10 +45,37 @@ std::optional<std::size_t> nearest_field(const std::vector<FormatPiece>& pieces,
   return std::nullopt;
 }
 
-// The title of the pieces, and where its artist part lies: from the first artist field to the
-// next field after the last one, with the brackets that open just before it; an artist that
-// ends the title takes the text from the field before it to the end ("{title} ({artist})").
-// An artist without another field beside it is the whole title, and no part to drop.
+// Where the artist part of a title lies, with the text that joins the artist (from `begin` to
+// `end`) to the field before it (ending at `before`) and after it (starting at `after`):
+// everything up to the next field for an artist that begins the title ("Ann - Go"), everything
+// from the field before for one that ends it ("Go (Ann)"); between two fields, its brackets
+// with the blanks before them ("3 [Ann] Go"), else the text before it when the text after it
+// opens a bracket for the next field ("Go - Ann (3:05)"), else the text after it ("3. Ann - Go").
+std::pair<std::size_t, std::size_t> artist_part(std::string_view text, std::size_t begin,
+                                                std::size_t end, std::optional<std::size_t> before,
+                                                std::optional<std::size_t> after) {
+  if (!after) {
+    return before ? std::pair(*before, text.size()) : std::pair(begin, begin);
+  }
+  if (!before) {
+    return {0, *after};
+  }
+  const std::string_view joined_after = text.substr(end, *after - end);
+  const bool opened = begin > *before && (text[begin - 1] == '(' || text[begin - 1] == '[');
+  if (opened && joined_after.starts_with(text[begin - 1] == '(' ? ')' : ']')) {
+    std::size_t start = begin - 1;
+    while (start > *before && text[start - 1] == ' ') {
+      --start;
+    }
+    return {start, end + 1};
+  }
+  if (joined_after.find_first_of("([") != std::string_view::npos) {
+    return {*before, end};
+  }
+  return {begin, *after};
+}
+
+// The title of the pieces, with its artist part marked.
 FormattedTitle formatted(const std::vector<FormatPiece>& pieces, const Track& track, int place) {
   FormattedTitle title;
   std::vector<std::size_t> begins;
@@ -64,18 +93,10 @@ FormattedTitle formatted(const std::vector<FormatPiece>& pieces, const Track& tr
   }
   const std::optional<std::size_t> before = nearest_field(pieces, artists.front(), -1);
   const std::optional<std::size_t> after = nearest_field(pieces, artists.back(), 1);
-  if (after) {
-    std::size_t begin = before ? begins[artists.front()] : 0;
-    while (before && begin > begins[*before + 1] &&
-           (title.text[begin - 1] == '(' || title.text[begin - 1] == '[')) {
-      --begin;
-    }
-    title.artist_begin = begin;
-    title.artist_end = begins[*after];
-  } else if (before) {
-    title.artist_begin = begins[*before + 1];
-    title.artist_end = title.text.size();
-  }
+  std::tie(title.artist_begin, title.artist_end) =
+      artist_part(title.text, begins[artists.front()], begins[artists.back() + 1],
+                  before ? std::optional(begins[*before + 1]) : std::nullopt,
+                  after ? std::optional(begins[*after]) : std::nullopt);
   return title;
 }
 
