@@ -13,6 +13,16 @@ foreach(tool cassette-label-preview cassette-label-make cassette-label-card)
 endforeach()
 
 install(TARGETS ${cassette_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped program loses its .comment section too (the compilers' names), as Debian's
+# own packages do.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(program ${cassette_programs})
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\"
+        COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()")
 
 # Manual pages are installed gzipped, as Debian keeps them; -n leaves the name and the
 # time out of the gzip header, so the same page always gives the same bytes.
@@ -56,6 +66,11 @@ add_custom_command(
 add_custom_target(cassette-changelog ALL DEPENDS ${cassette_changelog_gz})
 install(FILES ${PROJECT_SOURCE_DIR}/debian/copyright ${cassette_changelog_gz}
   DESTINATION ${CMAKE_INSTALL_DOCDIR}
+  PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+
+# What lintian says of the package and is not so (debian/lintian-overrides says why).
+install(FILES ${PROJECT_SOURCE_DIR}/debian/lintian-overrides
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME cassette-label
   PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 # Everything that cmake --install installs, and nothing more: what scripts/run.sh builds.
