@@ -9,10 +9,14 @@
 
 namespace cassette::output {
 
-void report(std::string_view program, std::string_view message) {
+void report(std::ostream& out, std::string_view program, std::string_view message) {
   // Names, values and texts of files from outside are in messages: none of them may act on the
   // terminal.
-  std::cerr << program << ": " << visible_text(message) << '\n';
+  out << program << ": " << visible_text(message) << '\n';
+}
+
+void report(std::string_view program, std::string_view message) {
+  report(std::cerr, program, message);
 }
 
 int run_tool(std::string_view program, const std::function<void()>& work) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string_view>
 
@@ -18,7 +19,8 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// "PROGRAM: message" on standard error, its control characters made visible.
+// "PROGRAM: message" on standard error (or `out`), its control characters made visible.
+void report(std::ostream& out, std::string_view program, std::string_view message);
 void report(std::string_view program, std::string_view message);
 
 // Runs the tool's work after setting up the cleanup on signals, and turns its errors into
