@@ -144,11 +144,17 @@ class ReadmeExamplesTest(ProgramTest):
             environment["PATH"] += ":/usr/sbin:/sbin"
         return line, environment
 
-    def run_line(self, line):
+    def run_line(self, line, check=True):
         command, environment = self.typed(line)
+        # In a build that looks for leaks, what fontconfig keeps for the card's
+        # text is none of the tools'.
+        if "LSAN_OPTIONS" in environment:
+            environment["LSAN_OPTIONS"] += (":suppressions=" + os.path.join(
+                self.source, "tests", "unit", "card", "fontconfig.supp"))
         run = subprocess.run(["bash", "-c", command], cwd=self.here, env=environment,
                              capture_output=True, text=True, timeout=120)
-        self.assertEqual(run.returncode, 0, f"{command}\n{run.stdout}{run.stderr}")
+        if check:
+            self.assertEqual(run.returncode, 0, f"{command}\n{run.stdout}{run.stderr}")
         return run
 
     def tmux(self, line):
@@ -217,6 +223,13 @@ class ReadmeExamplesTest(ProgramTest):
         """What the line's comment says it prints."""
         said = re.search(r"# says: (.*)$", line).group(1)
         self.assertEqual(self.run_line(line).stdout, said + "\n")
+
+    def usb_queue(self, line):
+        """A queue for a printer on USB. A scheduler that does not run as root, as
+        the test's own does for a user, has no USB backend and refuses the scheme."""
+        run = self.run_line(line, check=os.geteuid() == 0)
+        if os.geteuid() != 0:
+            self.assertIn('Bad device-uri scheme "usb"', run.stderr)
 
     def lists_backends(self, line):
         """The scheduler's ways to a printer, among them the raw port's."""
@@ -341,7 +354,8 @@ class ReadmeExamplesTest(ProgramTest):
             (r"sudo service cups start +# .*", self.own_scheduler),
             (r"lpstat -r +# says: .*", self.says),
             (r"sudo lpinfo -v +# .*", self.lists_backends),
-            (r"sudo lpadmin -p Labels -E -v \S+ -m raw", self.run_line),
+            (r"sudo lpadmin -p Labels -E -v 'usb://\S+' -m raw", self.usb_queue),
+            (r"sudo lpadmin -p Labels -E -v socket://HOST:9100 -m raw", self.run_line),
             (r"CASSETTE_LABEL_LPT1='\|(lp -d Labels -o raw|nc -N HOST 9100)' build/bin/cassette-label",
              self.printed_on_the_raw_port),
             (r"CASSETTE_LABEL_LPT1=labels\.prn build/bin/cassette-label", self.printed_to_capture),
