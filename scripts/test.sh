@@ -52,7 +52,6 @@ run_tests() {
   result_files+=("$PWD/$dir/ctest-results.xml")
 }
 
-# The tests are asked for by name: scripts/run.sh configures the same build/ without them.
 # plain_build COMPILER C-COMPILER C++-COMPILER: the usual CMake build, Release with the
 # tests and none of the project's own options, in build-plain-COMPILER. One test: it
 # passes when it builds without a compiler warning and its programs are hardened.
@@ -74,6 +73,7 @@ plain_build() {
   echo "$verdict" >>"$results/steps.txt"
 }
 
+# The tests are asked for by name: scripts/run.sh configures the same build/ without them.
 if build normal build all -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCASSETTE_WERROR=ON \
     -DCASSETTE_TESTS=ON -DCASSETTE_PACKAGE_TEST=ON; then
   run_tests build
