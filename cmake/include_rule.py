@@ -44,8 +44,9 @@ STANDARD = ("std", "clock", "machine")
 CORE = ("src/app", "src/authoring", "src/printing", "src/dialogue", "src/labelfile",
         "src/services", "src/host")
 DIALOGUES = ("src/dialogue", "src/labelfile", "src/services")
-MAKE_PLAN_USES = ("tools/tracks", "tools/output/diagnostics.h", "src/authoring", "src/labelfile",
-                  "src/services", "src/host", "src/platform/codec")
+MAKE_PLAN_USES = ("tools/make/sides", "tools/tracks", "tools/output/diagnostics.h",
+                  "src/authoring", "src/labelfile", "src/services", "src/host",
+                  "src/platform/codec")
 SUPPORT = "tests/support"
 
 # One entry per folder (or per file, where one file of a folder may do more
@@ -87,21 +88,28 @@ LAYERS = {
     # tracks of UTF-8 texts and telling their problems through the tools' diagnostics.
     "tools/tracks": layer(("tools/output/diagnostics.h", "src/services/values/text.h"), *STANDARD,
                           "io", "taglib", "libcue"),
+    # A source opened without waiting on a FIFO; libcue's messages caught off the terminal.
+    "tools/tracks/source_file.cpp": layer((), *STANDARD, "io", "os"),
+    "tools/tracks/standard_error.cpp": layer((), *STANDARD, "io", "os"),
     # The label maker: a second front end beside app, on the label's own code below the
     # dialogues. Its planning turns the tracks into labels; its writing writes and prints them
     # through the program's channels; its command line reads the options and wires the program
     # on the Linux host's parts, with a console without a terminal that takes the host's signal
     # flags and clock.
+    # Its sides (which tracks go on side A and B, their titles and running times) stand on the
+    # tracks alone, so that the card shares them out exactly as the label maker does.
+    "tools/make/sides": layer(("tools/tracks", "tools/output/diagnostics.h",
+                               "tools/output/whole_number.h"), *STANDARD),
     "tools/make/plan": layer(MAKE_PLAN_USES, *STANDARD, "io", "os"),
     "tools/make/writing": layer(MAKE_PLAN_USES + ("tools/make/plan", "src/printing",
                                                   "src/app/wired_program.h",
                                                   "tools/output/tool_run.h"), *STANDARD, "io"),
     "tools/make/writing/signal_keyboard.h": layer(("src/host", "src/platform/linux/signal_flags.h",
                                                    "src/platform/linux/system_clock.h"), *STANDARD),
-    "tools/make/cli": layer(("tools/make/plan", "tools/output/tool_run.h",
+    "tools/make/cli": layer(("tools/make/plan", "tools/make/sides", "tools/output/tool_run.h",
                              "tools/output/whole_number.h", "src/labelfile", "src/printing"),
                             *STANDARD),
-    "tools/make/cli/main.cpp": layer(("tools/make/plan", "tools/make/writing",
+    "tools/make/cli/main.cpp": layer(("tools/make/plan", "tools/make/sides", "tools/make/writing",
                                       "tools/output/diagnostics.h", "tools/output/tool_run.h",
                                       "src/app/wired_program.h", "src/host/no_terminal.h",
                                       "src/platform/linux"),

@@ -8,6 +8,7 @@
 #include "dialogue/file_name_prompt.h"
 #include "dialogue/run_state.h"
 #include "labelfile/label_file.h"
+#include "services/console/console.h"
 #include "services/console/line_input.h"
 #include "services/values/count_loop.h"
 
@@ -15,6 +16,7 @@ namespace cassette {
 
 namespace {
 
+// The row of underscores that a title is typed over.
 constexpr int title_guide_length = 54;
 // Long enough to read "TITLE TOO LONG" before the screen is cleared.
 constexpr Duration message_pause = std::chrono::seconds(1);

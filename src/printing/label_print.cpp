@@ -1,11 +1,13 @@
 #include "printing/label_print.h"
 
 #include "labelfile/label_file.h"
+#include "labelfile/label_record.h"
 #include "printing/label_centring.h"
 #include "printing/printer_stream.h"
 #include "services/channels/channels.h"
 #include "services/runtime/end_request.h"
 #include "services/values/count_loop.h"
+#include "services/values/text.h"
 
 namespace cassette {
 

@@ -118,8 +118,9 @@ DriveStatus write_record_at(int descriptor, std::uint32_t number, const Record& 
     }
     if (put <= 0) {
       const int error = put < 0 ? errno : ENOSPC;
-      // Only whole records stay in the file.
-      static_cast<void>(::ftruncate(descriptor, start));
+      // Only whole records stay in the file; a truncation that fails too leaves the
+      // write's own failure to report.
+      [[maybe_unused]] const int truncated = ::ftruncate(descriptor, start);
       return drive_failure(error, DriveOperation::write);
     }
     written += static_cast<std::size_t>(put);

@@ -1,6 +1,7 @@
 #include "services/values/number.h"
 
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <utility>
 

@@ -18,15 +18,6 @@ int text_length(const Text& text) {
   return static_cast<int>(text.size());
 }
 
-std::string_view trimmed(std::string_view text) {
-  constexpr std::string_view blanks = " \t";
-  const std::size_t first = text.find_first_not_of(blanks);
-  if (first == std::string_view::npos) {
-    return {};
-  }
-  return text.substr(first, text.find_last_not_of(blanks) + 1 - first);
-}
-
 Text concat_text(const Text& a, const Text& b) {
   // The length is checked before any room is taken for the result.
   if (a.size() + b.size() > static_cast<std::size_t>(max_text_length)) {
@@ -62,6 +53,15 @@ Text char_text(int code) {
     fatal_error(error_code::illegal_function_call);
   }
   return Text(1, static_cast<char>(code));
+}
+
+std::string_view trimmed(std::string_view text) {
+  constexpr std::string_view blanks = " \t";
+  const std::size_t first = text.find_first_not_of(blanks);
+  if (first == std::string_view::npos) {
+    return {};
+  }
+  return text.substr(first, text.find_last_not_of(blanks) + 1 - first);
 }
 
 }  // namespace cassette

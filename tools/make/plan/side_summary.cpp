@@ -1,5 +1,7 @@
 #include "make/plan/side_summary.h"
 
+#include <cstdint>
+
 #include "platform/codec/pc_charset.h"
 #include "platform/codec/visible_text.h"
 #include "tracks/durations.h"
@@ -11,31 +13,25 @@ using tracks::format_duration;
 void summarise(std::ostream& out, const PlanSummary& summary, bool written) {
   const std::vector<tracks::Track>& tracks = summary.tracks;
   const std::optional<TapeLength>& tape = summary.tape;
-  for (const Side& side : summary.sides) {
-    int running = 0;
-    bool known = true;
-    for (std::size_t i = side.first; i < side.first + side.count; ++i) {
-      running += tracks[i].seconds.value_or(0);
-      known = known && tracks[i].seconds.has_value();
-    }
+  for (const SummarySide& label : summary.sides) {
+    const PlannedSide& side = label.side;
     out << (side.letter.empty() ? "Label" : "Side " + side.letter);
     if (written) {
-      out << " (" << pc_to_utf8(side.path) << ")";
+      out << " (" << visible_text(pc_to_utf8(label.path)) << ")";
     }
     out << ": " << side.count << (side.count == 1 ? " track" : " tracks");
-    if (known) {
-      out << ", " << format_duration(running);
+    if (side.seconds) {
+      out << ", " << format_duration(*side.seconds);
     }
-    if (tape) {
+    if (tape && side.seconds) {
       out << " of " << format_duration(tape->side_seconds) << ", "
-          << format_duration(tape->side_seconds - running) << " left";
+          << format_duration(tape->side_seconds - *side.seconds) << " left";
     }
     out << '\n';
-    for (std::size_t i = side.first; i < side.first + side.count; ++i) {
-      // The titles come from files and tags: none may act on the terminal.
-      out << "  " << i - side.first + 1 << ". " << visible_text(summary.titles[i]);
-      if (tracks[i].seconds) {
-        out << "  " << format_duration(*tracks[i].seconds);
+    for (std::size_t i = 0; i < side.count; ++i) {
+      out << "  " << i + 1 << ". " << visible_text(pc_to_utf8(label.titles[i]));
+      if (const std::optional<int> seconds = tracks[side.first + i].seconds) {
+        out << "  " << format_duration(*seconds);
       }
       out << '\n';
     }

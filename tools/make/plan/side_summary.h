@@ -2,26 +2,32 @@
 
 #include <optional>
 #include <ostream>
-#include <string>
 #include <vector>
 
-#include "make/plan/side_split.h"
-#include "make/plan/tape_sides.h"
+#include "make/sides/side_plan.h"
+#include "make/sides/tape_sides.h"
+#include "services/values/text.h"
 #include "tracks/track.h"
 
 namespace cassette::make {
 
-// What --summary shows: the sides, their tracks and titles, and the tape.
+// One side's label as the summary shows it.
+struct SummarySide {
+  PlannedSide side;
+  Text path;
+  std::vector<Text> titles;  // as the label holds them
+};
+
+// What --summary shows: every side's label, the tracks and the tape.
 struct PlanSummary {
-  std::vector<Side> sides;
+  std::vector<SummarySide> sides;
   std::vector<tracks::Track> tracks;
-  std::vector<std::string> titles;
   std::optional<TapeLength> tape;
 };
 
-// Each side's count of tracks and running time (with a tape, of how much and
-// what is left), and its file when the files were written; then its tracks
-// numbered with their titles, made visible, and durations.
+// Each side's count of tracks and running time (with a tape, of how much and what is left),
+// and its file when the files were written; then its tracks numbered with their titles as on
+// the label and their durations.
 void summarise(std::ostream& out, const PlanSummary& summary, bool written);
 
 }  // namespace cassette::make
