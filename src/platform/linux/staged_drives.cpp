@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <ranges>
 #include <string>
 
 namespace cassette {
@@ -139,8 +138,8 @@ FileStaging::Commit StagedDrives::commit(bool replace) {
     result = place(*staged, replace);
   }
   if (!result.done()) {
-    for (Staged& staged : staged_ | std::views::reverse) {
-      take_back(staged);
+    for (auto staged = staged_.rbegin(); staged != staged_.rend(); ++staged) {
+      take_back(*staged);
     }
   }
   // What is left under the hidden names: the files replaced, or after a
