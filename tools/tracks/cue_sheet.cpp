@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "tracks/audio_kind.h"
 #include "services/values/text.h"
+#include "tracks/audio_kind.h"
 #include "tracks/audio_tags.h"
 #include "tracks/cue_layout.h"
 #include "tracks/durations.h"

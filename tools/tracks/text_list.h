@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "output/diagnostics.h"
 #include "tracks/text_lines.h"
 #include "tracks/track_list.h"
