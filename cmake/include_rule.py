@@ -66,8 +66,8 @@ LAYERS = {
     "tools/output/tool_run.cpp": layer(("src/platform/codec/visible_text.h",), "std", "io"),
     "tools/sheets": layer(("tools/output",), "std", "io", "os", "libxml", "cairo"),
     "tools/preview/printer": layer((), "std"),
-    "tools/preview/layout": layer(("tools/preview/printer", "tools/sheets", "tools/output"), "std",
-                                  "cairo"),
+    "tools/preview/layout": layer(("tools/preview/printer", "tools/sheets", "tools/output",
+                                   "src/platform/codec/pc_charset.h"), "std", "cairo"),
     "tools/preview/cli": layer(("tools/preview/layout", "tools/preview/printer", "tools/sheets",
                                 "tools/output", "src/platform/codec"), "std", "io", "os", "cairo"),
     # The label maker: a second front end beside app, on the label's own code below the

@@ -111,30 +111,13 @@ class DotMatrixFace : public TextFace {
   }
 
   void draw(cairo_t* cairo, const CardLine& line, double size) const override {
-    const preview::Style style = style_of(line);
-    std::vector<cairo_glyph_t> glyphs;
-    std::vector<cairo_text_cluster_t> clusters;
-    std::string text;
-    // Each glyph is its PC code, and stands for that code's Unicode character in the file.
-    for (const char code : line.text) {
-      const std::string character = pc_to_utf8(std::string_view(&code, 1));
-      glyphs.push_back({static_cast<unsigned char>(code),
-                        advance(style) * static_cast<double>(glyphs.size()),
-                        preview::glyph_baseline});
-      clusters.push_back({static_cast<int>(character.size()), 1});
-      text += character;
-    }
     double x = 0;
     double y = 0;
     cairo_get_current_point(cairo, &x, &y);
     cairo_save(cairo);
     cairo_translate(cairo, x, y);
     cairo_scale(cairo, font_size(size), font_size(size));
-    preview::use_exact_glyph_metrics(cairo);
-    preview::use_dot_matrix_face(cairo, style);
-    cairo_show_text_glyphs(cairo, text.data(), static_cast<int>(text.size()), glyphs.data(),
-                           static_cast<int>(glyphs.size()), clusters.data(),
-                           static_cast<int>(clusters.size()), cairo_text_cluster_flags_t{});
+    preview::show_dot_matrix_text(cairo, 0, 0, line.text, style_of(line));
     cairo_restore(cairo);
   }
 
