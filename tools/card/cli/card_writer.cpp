@@ -29,7 +29,7 @@ void write_card(const CardOptions& options) {
                               ? has_inside
                               : options.titles == TitlesPanel::inside;
   const CardContent content = card_content(side_a, side_b ? &*side_b : nullptr, choices);
-  const std::unique_ptr<TextFace> face = text_face(options.font);
+  const std::unique_ptr<TextFace> face = text_face(options.font, options.charset);
   const FittedCard card = fit_card(layout, content, *face, options.min_size);
 
   const SheetFinish finish{{options.paper_width, options.paper_height}, options.bleed};

@@ -77,6 +77,13 @@ const ValueOption value_options[] = {
        }
        o.font = std::string(value);
      }},
+    {"", "--charset",
+     [](CardOptions& o, auto option, auto value) {
+       if (value != "mx80" && value != "pc437") {
+         bad_value(option, value, "mx80 or pc437");
+       }
+       o.charset = value == "mx80" ? Charset::mx80 : Charset::pc437;
+     }},
     {"", "--min-size",
      [](CardOptions& o, auto option, auto value) {
        const auto size = output::whole_number<double>(value);
@@ -233,6 +240,9 @@ outside the card to cut and fold by.
                         ~/.config/cassette-label/card-layouts, and end
       --font FAMILY   the font of the text (default "DejaVu Sans"), or
                         dot-matrix for the printer's own characters
+      --charset SET   the character table of the dot-matrix characters: pc437,
+                        the PC's letters and symbols (default), or mx80, the
+                        MX-80's italics and blanks for the codes 80 to FF
       --min-size PT   the smallest size a panel's text may be made to fit
                         (default 5 points)
       --paper KIND    Letter (default) or A4

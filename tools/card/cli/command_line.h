@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "card/drawing/text_face.h"
 #include "output/drawing_file.h"
 #include "output/tool_run.h"
 
@@ -29,6 +30,7 @@ struct CardOptions {
   int dots_per_inch = default_dots_per_inch;
   std::string layout = default_layout;
   std::string font = default_font;
+  Charset charset = Charset::pc437;  // of the dot-matrix characters: an ordinary printer's
   double min_size = default_min_size;
   double paper_width = 8.5;  // inches: Letter
   double paper_height = 11;

@@ -8,7 +8,6 @@
 #include "output/page_writers.h"
 #include "output/text_layer.h"
 #include "output/tool_error.h"
-#include "platform/codec/pc_charset.h"
 
 namespace cassette::card {
 namespace {
@@ -73,7 +72,7 @@ void draw_panel_text(cairo_t* cairo, const FittedPanel& panel, const TextFace& f
     if (!placed.line.text.empty()) {
       output::note_text(cairo, placed.x, placed.y,
                         placed.width / static_cast<double>(placed.line.text.size()), placed.size,
-                        pc_to_utf8(placed.line.text));
+                        face.shown_text(placed.line));
     }
   }
   cairo_restore(cairo);

@@ -177,6 +177,17 @@ constexpr OptionEntry option_table[] = {
        }
        options_of(reading).dots_per_inch = *dots;
      }},
+    {"", "--charset", "SET",
+     "the character table the printer is set to: mx80, the\n"
+     "  MX-80's, with italics for A0 to FE and control codes\n"
+     "  for 80 to 9F (default), or pc437: the PC's letters,\n"
+     "  symbols and graphics, as on an Epson set to PC 437",
+     [](Reading& reading, std::string_view option, std::string_view value) {
+       if (value != "mx80" && value != "pc437") {
+         bad_value(option, value, "mx80 or pc437");
+       }
+       options_of(reading).charset = value == "mx80" ? Charset::mx80 : Charset::pc437;
+     }},
     {"", "--stock", "KIND",
      "labels: cassette labels on pin-feed stock (default);\n"
      "  plain: continuous pin-feed paper",

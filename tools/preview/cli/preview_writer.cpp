@@ -36,10 +36,12 @@ PassResult draw_pass(const Request& request, StreamInput& input, output::PageWri
                             ? label_sheet_composer(*request.sheet, request.options.printing, writer)
                             : stock_composer(request.options.stock, writer);
   PassResult result;
-  StreamInterpreter interpreter([&](Page&& page) {
-    ++result.forms;
-    composer->add_form(std::move(page), request.options.pages.holds(result.forms));
-  });
+  StreamInterpreter interpreter(
+      [&](Page&& page) {
+        ++result.forms;
+        composer->add_form(std::move(page), request.options.pages.holds(result.forms));
+      },
+      request.options.charset);
   input.read([&](std::span<const std::uint8_t> bytes) {
     interpreter.feed(bytes);
     return !interpreter.cut_short() && interpreter.overfull_page() == 0;

@@ -75,7 +75,7 @@ std::vector<Dot> character_dots(char character, const Style& style) {
   for (int row = 0; row < glyph_rows; ++row) {
     const double slant = style.italic ? (baseline_row - row) * half_dot / 2 : 0;
     for (int column = 0; column < glyph_columns; ++column) {
-      if ((rows[row] & (0x10 >> column)) != 0) {
+      if ((rows[row] & (1 << (glyph_columns - 1 - column))) != 0) {
         strike((1 + 2 * column) * half_dot + slant, top + (row + 0.5) * pitch);
       }
     }
