@@ -105,7 +105,7 @@ LAYERS = {
     "tests/unit/make": layer(("tools/make", "src/authoring", "src/printing", "src/platform/codec",
                               SUPPORT) + DIALOGUES, "std", "io", "taglib", "gtest"),
     "tests/unit/preview": layer(("tools/preview", "tools/output", "tools/sheets", "src/printing",
-                                 SUPPORT) + DIALOGUES, "std",
+                                 "src/platform/codec/pc_charset.h", SUPPORT) + DIALOGUES, "std",
                                 "io", "os", "cairo", "libxml", "png", "gtest"),
     "tests/unit/card": layer(("tools/card", "tools/output", "tools/preview/printer",
                               "tests/unit/preview/read_back.h", "src/authoring", SUPPORT)

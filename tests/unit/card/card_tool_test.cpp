@@ -29,6 +29,9 @@ namespace {
 namespace fs = std::filesystem;
 using preview::testing::command_output;
 using preview::testing::contents;
+using preview::testing::pdf_words;
+using Word = preview::testing::PdfWord;
+using preview::testing::Raster;
 
 constexpr double tolerance = 0.01;  // inches
 constexpr int raster_dpi = 200;
@@ -51,44 +54,6 @@ std::string label_bytes(const std::string& name, const std::vector<std::string>&
   lines.insert(lines.end(), {bottom, "", side});
   return cassette::testing::label_file(lines);
 }
-
-// The tool's drawing as pixels, grey from 0 (ink) to 255 (paper).
-class Raster {
- public:
-  explicit Raster(const fs::path& png) {
-    cairo_surface_t* surface = cairo_image_surface_create_from_png(png.c_str());
-    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
-      width_ = cairo_image_surface_get_width(surface);
-      height_ = cairo_image_surface_get_height(surface);
-      const int stride = cairo_image_surface_get_stride(surface);
-      const unsigned char* data = cairo_image_surface_get_data(surface);
-      grey_.resize(static_cast<std::size_t>(width_) * height_);
-      for (int y = 0; y < height_; ++y) {
-        for (int x = 0; x < width_; ++x) {
-          const unsigned char* pixel = data + y * stride + 4 * x;  // B G R A, premultiplied
-          const int alpha = pixel[3];
-          grey_[static_cast<std::size_t>(y) * width_ + x] =
-              static_cast<unsigned char>(255 - alpha + (pixel[0] + pixel[1] + pixel[2]) / 3);
-        }
-      }
-    }
-    cairo_surface_destroy(surface);
-  }
-  int width() const { return width_; }
-  int height() const { return height_; }
-  // Paper outside the picture.
-  int grey(int x, int y) const {
-    return x >= 0 && y >= 0 && x < width_ && y < height_
-               ? grey_[static_cast<std::size_t>(y) * width_ + x]
-               : 255;
-  }
-  bool ink(int x, int y) const { return grey(x, y) < 100; }
-
- private:
-  int width_ = 0;
-  int height_ = 0;
-  std::vector<unsigned char> grey_;
-};
 
 // The middles of the runs of ink along a row or a column, in pixels.
 template <typename Ink>
@@ -137,24 +102,6 @@ CardMarks card_marks(const Raster& raster, int dpi) {
     marks.down.push_back((y + 0.5) / dpi);
   }
   return marks;
-}
-
-struct Word {
-  double left, top, right, bottom;  // points
-  std::string text;
-};
-
-std::vector<Word> pdf_words(const fs::path& pdf) {
-  const std::string page = command_output("pdftotext -bbox -f 1 -l 1 '" + pdf.string() + "' -");
-  const std::regex word(
-      R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
-  std::vector<Word> words;
-  for (auto it = std::sregex_iterator(page.begin(), page.end(), word); it != std::sregex_iterator();
-       ++it) {
-    words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]),
-                     std::stod((*it)[4]), (*it)[5]});
-  }
-  return words;
 }
 
 // The lines of text between two x positions (points), column by column, each top to bottom:
@@ -436,6 +383,7 @@ TEST_F(CardToolTest, BadInputGetsOneLineAndNoFile) {
       {"mixtape.lbl --copies 0 -o card.pdf", 2, "is not a count of cards"},
       {"mixtape.lbl --paper legal -o card.pdf", 2, "is not Letter or A4"},
       {"mixtape.lbl --bleed red -o card.pdf", 2, "is not a colour"},
+      {"mixtape.lbl --font dot-matrix --charset latin1 -o card.pdf", 2, "is not mx80 or pc437"},
   };
   for (const auto& [arguments, status, message] : cases) {
     EXPECT_EQ(run_card(arguments), status) << arguments;
@@ -490,6 +438,10 @@ TEST_F(CardToolTest, RealTextInThePdfAndTheSvg) {
       EXPECT_NE(text.find(without_blanks(word)), std::string::npos)
           << font << ": " << word << " in " << text;
     }
+    // Each character in a box of its line, which no box of another line overlaps.
+    EXPECT_EQ(preview::testing::overlapping_words(pdf_words(file("card.pdf"))),
+              std::vector<std::string>{})
+        << font;
     ASSERT_EQ(run_card(std::string("cafe.lbl --font ") + font + " -o card.svg"), 0) << errors();
     const std::string svg = contents(file("card.svg"));
     for (const std::string& word : {words[1], words[2], words[4]}) {
@@ -504,6 +456,40 @@ TEST_F(CardToolTest, RealTextInThePdfAndTheSvg) {
     }
     std::sort(turned.begin(), turned.end());
     EXPECT_EQ(turned, (std::vector<bool>{false, true})) << font;
+  }
+}
+
+// The dot-matrix card draws every letter the label holds, each in its cell as a reader finds
+// it: the PC character set's, as an ordinary printer prints them; with --charset mx80 the
+// MX-80's, which prints nothing for them.
+TEST_F(CardToolTest, TheDotMatrixCardDrawsEveryLetter) {
+  write("accents.lbl", label_bytes("\x90T\x90", {"Caf\x82", "M\x81ller", "Ni\xA4o"}, "", "A"));
+  constexpr int dpi = 300;
+  for (const char* charset : {"", "--charset pc437", "--charset mx80"}) {
+    SCOPED_TRACE(charset);
+    ASSERT_EQ(run_card("accents.lbl --font dot-matrix " + std::string(charset) + " -o card.pdf"), 0)
+        << errors();
+    ASSERT_EQ(std::system(("pdftoppm -r " + std::to_string(dpi) + " -png -singlefile '" +
+                           file("card.pdf").string() + "' '" + file("card").string() + "'")
+                              .c_str()),
+              0);
+    const Raster raster(file("card.png"));
+    const bool mx80 = std::string(charset).ends_with("mx80");
+    std::string found;
+    for (const preview::testing::CharacterBox& cell :
+         preview::testing::character_boxes(pdf_words(file("card.pdf")))) {
+      found += cell.character;
+      if (cell.character != " ") {
+        EXPECT_GT(preview::testing::ink_within(raster, cell.box, dpi), 0) << cell.character;
+      }
+    }
+    // The name twice, on the front and along the spine; the 'ñ' the MX-80's italic '$'.
+    for (const char* letters : {"ÉTÉ", "Café", "Müller", "Niño"}) {
+      EXPECT_EQ(found.find(letters) != std::string::npos, !mx80) << letters << " in " << found;
+    }
+    if (mx80) {
+      EXPECT_NE(found.find("Ni$o"), std::string::npos) << found;
+    }
   }
 }
 
