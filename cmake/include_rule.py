@@ -34,8 +34,8 @@ def layer(uses, *kinds):
 CORE = ("src/app", "src/authoring", "src/printing", "src/dialogue", "src/labelfile",
         "src/services", "src/host")
 DIALOGUES = ("src/dialogue", "src/labelfile", "src/services")
-MAKE_USES = ("src/authoring", "src/printing", "src/labelfile", "src/services", "src/host",
-             "src/platform/codec")
+MAKE_PLAN_USES = ("tools/tracks", "tools/output/diagnostics.h", "src/authoring", "src/labelfile",
+                  "src/services", "src/host", "src/platform/codec")
 SUPPORT = "tests/support"
 
 # One entry per folder (or per file, where one file of a folder may do more
@@ -63,21 +63,33 @@ LAYERS = {
     # pipeline from the printer model to its command line.
     "tools/output": layer((), "std", "io", "os", "cairo", "png"),
     # Every tool's error lines show what came from outside with the program's visible text.
-    "tools/output/tool_run.cpp": layer(("src/platform/codec/visible_text.h",), "std", "io"),
+    "tools/output/tool_run.cpp": layer(("src/platform/codec/visible_text.h",),
+                                       "std", "io", "os"),
     "tools/sheets": layer(("tools/output",), "std", "io", "os", "libxml", "cairo"),
     "tools/preview/printer": layer((), "std"),
     "tools/preview/layout": layer(("tools/preview/printer", "tools/sheets", "tools/output",
                                    "src/platform/codec/pc_charset.h"), "std", "cairo"),
     "tools/preview/cli": layer(("tools/preview/layout", "tools/preview/printer", "tools/sheets",
                                 "tools/output", "src/platform/codec"), "std", "io", "os", "cairo"),
+    # The track sources: readers of lists, playlists, CUE sheets, tags and directories, giving
+    # tracks of UTF-8 texts and telling their problems through the tools' diagnostics.
+    "tools/tracks": layer(("tools/output/diagnostics.h",), "std", "io", "taglib", "libcue"),
     # The label maker: a second front end beside app, on the label's own code below the
-    # dialogues; its entry wires the program on the Linux host's parts, and its console without
-    # a terminal takes the host's signal flags and clock.
-    "tools/make": layer(MAKE_USES, "std", "io", "os", "taglib", "libcue"),
-    "tools/make/main.cpp": layer(MAKE_USES + ("src/app/wired_program.h", "src/platform/linux"),
-                                 "std", "io"),
-    "tools/make/unattended_host.h": layer(("src/host", "src/platform/linux/signal_flags.h",
-                                           "src/platform/linux/system_clock.h"), "std"),
+    # dialogues. Its planning turns the tracks into labels; its writing writes and prints them
+    # through the program's channels; its command line reads the options and wires the program
+    # on the Linux host's parts, with a console without a terminal that takes the host's signal
+    # flags and clock.
+    "tools/make/plan": layer(MAKE_PLAN_USES, "std", "io", "os"),
+    "tools/make/writing": layer(MAKE_PLAN_USES + ("tools/make/plan", "src/printing",
+                                                  "tools/output/tool_run.h"), "std"),
+    "tools/make/writing/unattended_host.h": layer(("src/host", "src/platform/linux/signal_flags.h",
+                                                   "src/platform/linux/system_clock.h"), "std"),
+    "tools/make/cli": layer(("tools/make/plan", "tools/output/tool_run.h", "src/labelfile",
+                             "src/printing"), "std"),
+    "tools/make/cli/main.cpp": layer(("tools/make/plan", "tools/make/writing",
+                                      "tools/output/diagnostics.h", "tools/output/tool_run.h",
+                                      "src/app/wired_program.h", "src/platform/linux"),
+                                     "std", "io"),
     # The J-card: its content read through the program's label file, its drawing on the
     # preview's dot-matrix face and the tools' output, its command line.
     "tools/card/content": layer(("src/labelfile", "src/services", "src/host", "tools/output"),
@@ -88,7 +100,8 @@ LAYERS = {
                                  "src/platform/codec/pc_charset.h"),
                                 "std", "io", "os", "cairo", "pango"),
     "tools/card/cli": layer(("tools/card/drawing", "tools/card/content", "tools/output",
-                             "src/labelfile", "src/services/values", "src/services/runtime"),
+                             "src/labelfile", "src/services/values", "src/services/runtime",
+                             "src/platform/codec/visible_text.h"),
                             "std", "io", "cairo"),
     # The tests stand where what they test stands, with the shared fixtures.
     "tests/support": layer(CORE, "std", "io", "gtest"),
@@ -102,8 +115,11 @@ LAYERS = {
                                   "gtest"),
     "tests/unit/linux": layer(("src/platform/linux", "src/platform/codec", "src/host", SUPPORT),
                               "std", "io", "os", "gtest"),
-    "tests/unit/make": layer(("tools/make", "src/authoring", "src/printing", "src/platform/codec",
-                              SUPPORT) + DIALOGUES, "std", "io", "taglib", "gtest"),
+    "tests/unit/tracks": layer(("tools/tracks", "tools/output/diagnostics.h", SUPPORT), "std", "io",
+                               "taglib", "gtest"),
+    "tests/unit/make": layer(("tools/make", "tools/tracks", "tools/output/diagnostics.h",
+                              "tools/output/tool_run.h", "src/authoring", "src/printing",
+                              "src/platform/codec", SUPPORT) + DIALOGUES, "std", "io", "gtest"),
     "tests/unit/preview": layer(("tools/preview", "tools/output", "tools/sheets", "src/printing",
                                  "src/platform/codec/pc_charset.h", SUPPORT) + DIALOGUES, "std",
                                 "io", "os", "cairo", "libxml", "png", "gtest"),

@@ -69,6 +69,18 @@ class MakeCommandLineTest(ProgramTest):
                 self.assert_one_line(self.run_tool(*arguments, input_text=""), 2, text)
         self.assertEqual(os.listdir(self.directory), ["list.txt"])
 
+    def test_outside_text_in_a_line_shows_its_control_characters(self):
+        missing = os.path.join(self.directory, "\x1b[31mgone.txt")
+        cases = [
+            (["--\x1b[31mred"], 2, "unknown option --^[[31mred (see --help)"),
+            ([missing], 1, os.path.join(self.directory, "^[[31mgone.txt: no such file or directory")),
+        ]
+        for arguments, status, line in cases:
+            with self.subTest(arguments=arguments):
+                result = self.run_tool(*arguments)
+                self.assertEqual(result.returncode, status, result.stderr)
+                self.assertEqual(result.stderr, f"cassette-label-make: {line}\n")
+
     def test_help_and_version_go_to_standard_output(self):
         for option, text in (("--help", "Usage: cassette-label-make"),
                              ("--version", "cassette-label-make ")):

@@ -2,7 +2,7 @@
 // same answers typed into the label entry give the same file, and the print
 // request prints the same bytes.
 
-#include "make/label_maker.h"
+#include "make/plan/label_plan.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,9 @@
 #include "authoring/label_entry.h"
 #include "golden_files.h"
 #include "hex_bytes.h"
-#include "make/command_line.h"
+#include "make/cli/command_line.h"
+#include "make/writing/label_writing.h"
+#include "output/tool_run.h"
 #include "platform/codec/pc_charset.h"
 #include "printing/print_dialogue.h"
 #include "program_host.h"
@@ -76,11 +78,11 @@ class LabelMakerTest : public ::testing::Test, protected ProgramHost {
     const CommandLine command_line = parse_command_line(views);
     EXPECT_TRUE(command_line.options) << command_line.answer;
     std::istringstream in(input);
-    Diagnostics diagnostics(told);
+    output::Diagnostics diagnostics(told, "cassette-label-make");
     MakeStreams streams{in, shown, diagnostics};
     const auto planned = plan_labels(*command_line.options, streams);
     if (!planned) {
-      return exit_failed;
+      return output::exit_failed;
     }
     LabelFiles files(drives, channels, state.end_requests, diagnostics);
     return write_labels(*planned, *command_line.options, files);
@@ -137,7 +139,7 @@ const Answers mixtape{"Mixtape", "MIXTAPE", {"Alpha", "Beta"}, "A", "LIVE", ""};
 class OracleTest : public LabelMakerTest, public ::testing::WithParamInterface<Answers> {};
 
 TEST_P(OracleTest, TheToolWritesTheFileThatTheProgramWritesForTheSameAnswers) {
-  ASSERT_EQ(make_from(GetParam()), exit_made) << told.str();
+  ASSERT_EQ(make_from(GetParam()), output::exit_done) << told.str();
   EXPECT_EQ(drives.file_bytes("ORACLE.lbl"), program_file(GetParam()));
 }
 
@@ -158,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.case_name); });
 
 TEST_F(LabelMakerTest, MakesTheMixtapeGoldenFile) {
-  ASSERT_EQ(make_from(mixtape), exit_made) << told.str();
+  ASSERT_EQ(make_from(mixtape), output::exit_done) << told.str();
   EXPECT_EQ(drives.file_bytes("ORACLE.lbl"), golden_file("mixtape.lbl"));
   EXPECT_EQ(told.str(), "");
 }
@@ -166,7 +168,7 @@ TEST_F(LabelMakerTest, MakesTheMixtapeGoldenFile) {
 class PrintTest : public LabelMakerTest, public ::testing::WithParamInterface<Answers> {};
 
 TEST_P(PrintTest, PrintsTheCopiesAsMenuChoiceTwoDoesInOneJob) {
-  ASSERT_EQ(make_from(GetParam(), {"--print", "2"}), exit_made) << told.str();
+  ASSERT_EQ(make_from(GetParam(), {"--print", "2"}), output::exit_done) << told.str();
   EXPECT_EQ(printers.received(1), program_print(program_file(GetParam()), 2));
   EXPECT_EQ(printers.jobs(1), std::vector<std::string>{printers.received(1)});
 }
@@ -178,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.case_name); });
 
 TEST_F(LabelMakerTest, TwoCopiesOfTheMixtapeAreThePrefixAndTwiceTheGoldenCopy) {
-  ASSERT_EQ(make_from(mixtape, {"--print", "2"}), exit_made) << told.str();
+  ASSERT_EQ(make_from(mixtape, {"--print", "2"}), output::exit_done) << told.str();
   const Text golden = golden_file("mixtape.prn");
   const Text prefix = cassette::testing::hex_bytes("1B 43 0B");
   EXPECT_EQ(printers.received(1), golden + golden.substr(prefix.size()));
@@ -190,7 +192,8 @@ TEST_F(LabelMakerTest, ATapeSplitsTheTracksIntoTwoLabelsWithTheirSides) {
     lines.push_back(std::to_string(seconds / 60) + ":" + std::to_string(seconds % 60 / 10) +
                     std::to_string(seconds % 10) + "\tSong " + std::to_string(lines.size() + 1));
   }
-  ASSERT_EQ(make({"--tape", "C60", "--name", "Road Trip", list(lines)}), exit_made) << told.str();
+  ASSERT_EQ(make({"--tape", "C60", "--name", "Road Trip", list(lines)}), output::exit_done)
+      << told.str();
   const std::vector<Text> songs_a = {"Song 1", "Song 2", "Song 3", "Song 4", "Song 5", "Song 6"};
   const std::vector<Text> songs_b = {"Song 7", "Song 8", "Song 9", "Song 10", "Song 11", "Song 12"};
   EXPECT_EQ(drives.file_bytes("RoadTriA.lbl"),
@@ -201,7 +204,7 @@ TEST_F(LabelMakerTest, ATapeSplitsTheTracksIntoTwoLabelsWithTheirSides) {
 
 TEST_F(LabelMakerTest, MusicTooLongForTheTapeWritesNothingAndSaysByHowMuch) {
   const std::string source = list({"3:00\tIntro", "31:00\tSuite", "3:20\tOutro"});
-  EXPECT_EQ(make({"--tape", "C60", source}), exit_failed);
+  EXPECT_EQ(make({"--tape", "C60", source}), output::exit_failed);
   EXPECT_EQ(told.str(),
             "cassette-label-make: track 2 (31:00) is longer than a side of the C60 (30:00)\n");
   EXPECT_TRUE(drives.file_names().empty());
@@ -210,10 +213,10 @@ TEST_F(LabelMakerTest, MusicTooLongForTheTapeWritesNothingAndSaysByHowMuch) {
 TEST_F(LabelMakerTest, AnExistingFileIsReplacedOnlyWithForce) {
   drives.put_file("list.lbl", "kept");
   const std::string source = list({"Alpha"});
-  EXPECT_EQ(make({source}), exit_failed);
+  EXPECT_EQ(make({source}), output::exit_failed);
   EXPECT_EQ(told.str(), "cassette-label-make: list.lbl: the file exists (--force replaces it)\n");
   EXPECT_EQ(drives.file_bytes("list.lbl"), "kept");
-  EXPECT_EQ(make({"--force", source}), exit_made);
+  EXPECT_EQ(make({"--force", source}), output::exit_done);
   EXPECT_NE(drives.file_bytes("list.lbl"), "kept");
 }
 
@@ -222,18 +225,19 @@ TEST_F(LabelMakerTest, ASideThatDoesNotFitWritesNoLabelAtAll) {
   for (int i = 0; i < 12; ++i) {
     lines.push_back("1:00\t" + std::string(40, static_cast<char>('a' + i)));
   }
-  EXPECT_EQ(make({"--tape", "C120", "--name", "Long", list(lines)}), exit_failed);
+  EXPECT_EQ(make({"--tape", "C120", "--name", "Long", list(lines)}), output::exit_failed);
   EXPECT_NE(told.str().find("list.txt:7: title 7"), std::string::npos) << told.str();
   EXPECT_TRUE(drives.file_names().empty());
   told.str("");
-  EXPECT_EQ(make({"--tape", "C120", "--name", "Long", "--shorten", list(lines)}), exit_made);
+  EXPECT_EQ(make({"--tape", "C120", "--name", "Long", "--shorten", list(lines)}),
+            output::exit_done);
   EXPECT_TRUE(drives.has_file("LongA.lbl"));
   EXPECT_NE(told.str().find("shortened to fit the label"), std::string::npos);
 }
 
 TEST_F(LabelMakerTest, TransliteratedCharactersAreToldOnce) {
   ASSERT_EQ(make({"--name", "Polish", list({"\xC5\x81\xC3\xB3\x64\xC5\xBA na\xC3\xAFve"})}),
-            exit_made);
+            output::exit_done);
   EXPECT_EQ(told.str(),
             "cassette-label-make: " + temp.file("list.txt") +
                 ":1: \"\xC5\x81\xC3\xB3\x64\xC5\xBA na\xC3\xAFve\" has characters the PC character "
@@ -246,7 +250,7 @@ TEST_F(LabelMakerTest, TransliteratedCharactersAreToldOnce) {
 }
 
 TEST_F(LabelMakerTest, ALineWithACommaAndADoubleQuoteIsStoredWithApostrophes) {
-  ASSERT_EQ(make({"--name", "Quotes", list({"Say \"Hi\"", "Hello, Goodbye"})}), exit_made);
+  ASSERT_EQ(make({"--name", "Quotes", list({"Say \"Hi\"", "Hello, Goodbye"})}), output::exit_done);
   EXPECT_NE(drives.file_bytes("Quotes.lbl").find("\" 1. Say 'Hi'  2. Hello, Goodbye \"\r\n"),
             std::string::npos);
   EXPECT_EQ(
@@ -257,7 +261,7 @@ TEST_F(LabelMakerTest, ALineWithACommaAndADoubleQuoteIsStoredWithApostrophes) {
 
 TEST_F(LabelMakerTest, SummaryShowsEachSidesTracksAndTimeLeft) {
   const std::string source = list({"3:45\tYesterday", "Help\t2:20", "10:00\tLong"});
-  ASSERT_EQ(make({"--tape", "C46", "--summary", "--name", "Mix", source}), exit_made);
+  ASSERT_EQ(make({"--tape", "C46", "--summary", "--name", "Mix", source}), output::exit_done);
   EXPECT_EQ(shown.str(),
             "Side A (MixA.lbl): 3 tracks, 16:05 of 23:00, 6:55 left\n"
             "  1. Yesterday  3:45\n"

@@ -1,8 +1,10 @@
-// Reading back what the tool made: a file's bytes, what a command such as pdfinfo says of it
-// on its standard output, the pixels of a PNG, and the words of a PDF as a reader finds them.
+// Reading back what the tool made: a file's bytes, what a command such as pdfinfo says of it on
+// its standard output, whether the running tool has a file open in a directory, the pixels of a
+// PNG, and the words of a PDF as a reader finds them.
 #pragma once
 
 #include <cairo.h>
+#include <sys/types.h>
 
 #include <cmath>
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace cassette::preview::testing {
@@ -30,6 +33,20 @@ inline std::string command_output(const std::string& command) {
     pclose(pipe);
   }
   return text;
+}
+
+// Whether the process has a file open in the directory: one with a name there, or one without
+// a name made there (O_TMPFILE, seen as "#INODE (deleted)").
+inline bool has_file_open_in(pid_t process, const std::filesystem::path& directory) {
+  std::error_code error;
+  const std::filesystem::path descriptors = "/proc/" + std::to_string(process) + "/fd";
+  for (const auto& entry : std::filesystem::directory_iterator(descriptors, error)) {
+    if (std::filesystem::read_symlink(entry.path(), error).parent_path() ==
+        std::filesystem::weakly_canonical(directory, error)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // The tool's drawing as pixels, grey from 0 (ink) to 255 (paper).

@@ -9,11 +9,25 @@
 #include "card/drawing/card_layouts.h"
 #include "card/drawing/text_face.h"
 #include "output/drawing_file.h"
+#include "output/tool_run.h"
+#include "platform/codec/visible_text.h"
 
 namespace cassette::card {
+namespace {
+
+// The layouts there are, with a note for each of the user's files left out.
+std::vector<CardLayout> known_layouts() {
+  LayoutCatalogue catalogue = read_layouts(layout_files());
+  for (const std::string& skipped : catalogue.skipped) {
+    output::report(program_name, "note: " + skipped);
+  }
+  return std::move(catalogue.layouts);
+}
+
+}  // namespace
 
 void write_card(const CardOptions& options) {
-  const std::vector<CardLayout> layouts = read_layouts(layout_files());
+  const std::vector<CardLayout> layouts = known_layouts();
   const CardLayout& layout = find_layout(layouts, options.layout);
   const bool has_inside = layout.has(PanelKind::inside);
   if (options.titles == TitlesPanel::inside && !has_inside) {
@@ -38,8 +52,9 @@ void write_card(const CardOptions& options) {
   const output::StripSize strip{finish.paper.width,
                                 finish.paper.height * static_cast<double>(sheets)};
   output::DrawingFile file(options.output);
-  const auto writer = output::format_writer(options.format, file.sink(), program_name, strip,
-                                            options.dots_per_inch);
+  const auto writer =
+      output::format_writer(options.format, file.sink(), program_name, strip, options.dots_per_inch,
+                            "choose fewer --copies, or a lower --dpi");
   card_sheets(card, *face, finish, options.copies,
               [&](output::OutputPage&& page) { writer->add_page(std::move(page)); });
   writer->finish();
@@ -47,7 +62,7 @@ void write_card(const CardOptions& options) {
 }
 
 void list_layouts() {
-  for (const CardLayout& layout : read_layouts(layout_files())) {
+  for (const CardLayout& layout : known_layouts()) {
     std::string panels;
     for (const PanelShape& panel : layout.panels) {
       char width[32];
@@ -56,7 +71,9 @@ void list_layouts() {
     }
     char size[64];
     std::snprintf(size, sizeof size, "%g x %g in", layout.width(), layout.height);
-    std::cout << layout.name << "  (" << size << ": " << panels << ")  " << layout.description
+    // The user's names and descriptions may hold control characters.
+    std::cout << visible_text(layout.name + "  (" + size + ": " + panels + ")  " +
+                              layout.description)
               << '\n';
   }
 }

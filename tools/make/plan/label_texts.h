@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "make/plan/pc_text.h"
+#include "output/diagnostics.h"
+#include "services/values/text.h"
+
+namespace cassette::make {
+
+// The label's texts made from the sources' UTF-8: in the PC character set,
+// every change told, and fitted to their lines.
+class LabelTexts {
+ public:
+  LabelTexts(output::Diagnostics& diagnostics, bool shorten)
+      : diagnostics_(diagnostics), shorten_(shorten) {}
+
+  // The PC text of a UTF-8 text, told when characters were changed.
+  Text pc_text(const std::string& utf8, const std::string& where);
+  // The line as given, in the PC set and fitted; a problem when it does not.
+  Text fitted_line(const std::string& utf8, int longest, const std::string& what);
+
+ private:
+  output::Diagnostics& diagnostics_;
+  bool shorten_;
+  PcTranscoder transcoder_;
+};
+
+}  // namespace cassette::make

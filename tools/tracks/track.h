@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace cassette::tracks {
+
+// One piece of music as a source lists it. The texts are UTF-8, as the
+// sources hold them; `origin` names the source and line for messages.
+struct Track {
+  std::string title;
+  std::string artist;
+  std::string album;
+  std::optional<int> seconds;
+  // The track number a tag gives; 0 when none does.
+  int number = 0;
+  std::string origin;
+};
+
+}  // namespace cassette::tracks
