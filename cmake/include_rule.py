@@ -80,6 +80,10 @@ LAYERS = {
     # on the Linux host's parts, with a console without a terminal that takes the host's signal
     # flags and clock.
     "tools/make/plan": layer(MAKE_PLAN_USES, "std", "io", "os"),
+    # What an MX-80 prints for the PC set's upper half is the printer model's to say.
+    "tools/make/plan/mx80_notice.cpp": layer(MAKE_PLAN_USES
+                                             + ("tools/preview/printer/character_table.h",),
+                                             "std"),
     "tools/make/writing": layer(MAKE_PLAN_USES + ("tools/make/plan", "src/printing",
                                                   "tools/output/tool_run.h"), "std"),
     "tools/make/writing/unattended_host.h": layer(("src/host", "src/platform/linux/signal_flags.h",

@@ -7,6 +7,7 @@
 #include "make/plan/label_fit.h"
 #include "make/plan/label_path.h"
 #include "make/plan/label_texts.h"
+#include "make/plan/mx80_notice.h"
 #include "make/plan/quote_notices.h"
 #include "make/plan/side_split.h"
 #include "make/plan/side_summary.h"
@@ -38,7 +39,8 @@ LabelLines side_lines(const Side& side, const tracks::SourceTracks& read,
 std::optional<std::vector<PlannedLabel>> plan_labels(const MakeOptions& options,
                                                      MakeStreams& streams) {
   output::Diagnostics& diagnostics = streams.diagnostics;
-  LabelTexts texts(diagnostics, options.shorten);
+  LabelTexts texts(diagnostics, options.shorten,
+                   options.ascii ? PcTranscoder::Letters::plain : PcTranscoder::Letters::pc);
   const tracks::SourceTracks read =
       tracks::read_sources(options.sources, streams.standard_input, diagnostics);
   if (diagnostics.failed()) {
@@ -76,6 +78,7 @@ std::optional<std::vector<PlannedLabel>> plan_labels(const MakeOptions& options,
   if (diagnostics.failed()) {
     return std::nullopt;
   }
+  tell_mx80_characters(sides, diagnostics);
   std::vector<PlannedLabel> planned;
   for (const Side& side : sides) {
     planned.push_back({side.path, side.label});
