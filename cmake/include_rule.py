@@ -74,6 +74,9 @@ LAYERS = {
     # The track sources: readers of lists, playlists, CUE sheets, tags and directories, giving
     # tracks of UTF-8 texts and telling their problems through the tools' diagnostics.
     "tools/tracks": layer(("tools/output/diagnostics.h",), "std", "io", "taglib", "libcue"),
+    # A source opened without waiting on a FIFO; libcue's messages caught off the terminal.
+    "tools/tracks/source_file.cpp": layer((), "std", "io", "os"),
+    "tools/tracks/standard_error.cpp": layer((), "std", "io", "os"),
     # The label maker: a second front end beside app, on the label's own code below the
     # dialogues. Its planning turns the tracks into labels; its writing writes and prints them
     # through the program's channels; its command line reads the options and wires the program

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,8 @@ struct Track {
   // The track number a tag gives; 0 when none does.
   int number = 0;
   std::string origin;
+  // Which of the sources read it, from 0 for the first.
+  std::size_t source = 0;
 };
 
 }  // namespace cassette::tracks
