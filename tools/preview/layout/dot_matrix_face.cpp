@@ -16,10 +16,10 @@ namespace {
 constexpr cairo_user_data_key_t face_key{};
 
 // The dots of the characters are glyphs of one face for each style, which a PDF reader is given
-// as blanks. The text it reads is in glyphs that draw nothing, of faces made for a reader to
-// find each character in the band of the line that its dots reach (a PDF's glyphs are its
-// text, and a reader places a Type 3 font's characters by guesses that the dots' glyphs would
-// not bear).
+// as blanks; the text it reads is in glyphs of faces of their own that draw nothing. A reader
+// places a Type 3 font's characters by guessing at its size, and the text's faces are made for
+// the guess to put each character in the band of the line that its dots reach, which the dots'
+// glyphs, drawn as they always are, cannot.
 enum class Layer { dots, text };
 
 // A glyph of a face is a character's code. A glyph of the text draws nothing and stands for its
