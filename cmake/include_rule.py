@@ -34,8 +34,9 @@ def layer(uses, *kinds):
 CORE = ("src/app", "src/authoring", "src/printing", "src/dialogue", "src/labelfile",
         "src/services", "src/host")
 DIALOGUES = ("src/dialogue", "src/labelfile", "src/services")
-MAKE_PLAN_USES = ("tools/tracks", "tools/output/diagnostics.h", "src/authoring", "src/labelfile",
-                  "src/services", "src/host", "src/platform/codec")
+MAKE_PLAN_USES = ("tools/make/sides", "tools/tracks", "tools/output/diagnostics.h",
+                  "src/authoring", "src/labelfile", "src/services", "src/host",
+                  "src/platform/codec")
 SUPPORT = "tests/support"
 
 # One entry per folder (or per file, where one file of a folder may do more
@@ -82,6 +83,10 @@ LAYERS = {
     # through the program's channels; its command line reads the options and wires the program
     # on the Linux host's parts, with a console without a terminal that takes the host's signal
     # flags and clock.
+    # Its sides (which tracks go on side A and B, their titles and running times) stand on the
+    # tracks alone, so that the card shares them out exactly as the label maker does.
+    "tools/make/sides": layer(("tools/tracks", "tools/output/diagnostics.h",
+                               "tools/output/number_text.h"), "std"),
     "tools/make/plan": layer(MAKE_PLAN_USES, "std", "io", "os"),
     # What an MX-80 prints for the PC set's upper half is the printer model's to say.
     "tools/make/plan/mx80_notice.cpp": layer(MAKE_PLAN_USES
@@ -91,9 +96,9 @@ LAYERS = {
                                                   "tools/output/tool_run.h"), "std"),
     "tools/make/writing/unattended_host.h": layer(("src/host", "src/platform/linux/signal_flags.h",
                                                    "src/platform/linux/system_clock.h"), "std"),
-    "tools/make/cli": layer(("tools/make/plan", "tools/output/tool_run.h", "src/labelfile",
-                             "src/printing"), "std"),
-    "tools/make/cli/main.cpp": layer(("tools/make/plan", "tools/make/writing",
+    "tools/make/cli": layer(("tools/make/plan", "tools/make/sides", "tools/output/tool_run.h",
+                             "src/labelfile", "src/printing"), "std"),
+    "tools/make/cli/main.cpp": layer(("tools/make/plan", "tools/make/sides", "tools/make/writing",
                                       "tools/output/diagnostics.h", "tools/output/tool_run.h",
                                       "src/app/wired_program.h", "src/platform/linux"),
                                      "std", "io"),

@@ -35,11 +35,12 @@ class CharacterList {
 
 }  // namespace
 
-void tell_mx80_characters(const std::vector<Side>& sides, output::Diagnostics& diagnostics) {
+void tell_mx80_characters(const std::vector<PlannedLabel>& labels,
+                          output::Diagnostics& diagnostics) {
   CharacterList blank;
   CharacterList italic;
-  for (const Side& side : sides) {
-    for (const Text* line : label_lines(side.label)) {
+  for (const PlannedLabel& planned : labels) {
+    for (const Text* line : label_lines(planned.label)) {
       for (const char code : *line) {
         if (static_cast<unsigned char>(code) < upper_half) {
           continue;
@@ -60,7 +61,7 @@ void tell_mx80_characters(const std::vector<Side>& sides, output::Diagnostics& d
   if (!italic.empty()) {
     prints += (prints.empty() ? "" : " or ") + std::string("in italics (") + italic.shown() + ")";
   }
-  diagnostics.notice("", std::string(sides.size() == 1 ? "the label holds" : "the labels hold") +
+  diagnostics.notice("", std::string(labels.size() == 1 ? "the label holds" : "the labels hold") +
                              " characters that an MX-80 prints " + prints +
                              ": a printer set to the PC 437 character table prints them; "
                              "--ascii stores plain letters for them");

@@ -6,10 +6,11 @@
 
 namespace cassette::make {
 
-void tell_changed_quotes(const Side& side, output::Diagnostics& diagnostics) {
-  for (const Text* line : label_lines(side.label)) {
+void tell_changed_quotes(const Text& path, const LabelRecord& label,
+                         output::Diagnostics& diagnostics) {
+  for (const Text* line : label_lines(label)) {
     if (stored_line_changes_quotes(*line)) {
-      diagnostics.notice(pc_to_utf8(side.path),
+      diagnostics.notice(pc_to_utf8(path),
                          "\"" + pc_to_utf8(*line) +
                              "\" is stored with apostrophes for its "
                              "double quotes, since the line holds a comma or begins with one");
