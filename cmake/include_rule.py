@@ -61,7 +61,7 @@ LAYERS = {
     "src/platform/linux": layer(("src/platform/codec", "src/host"), "std", "io", "os"),
     # The companion tools: the output and the sheets that they share, and the preview's
     # pipeline from the printer model to its command line.
-    "tools/output": layer((), "std", "io", "os", "cairo", "png"),
+    "tools/output": layer((), "std", "io", "os", "cairo", "png", "jpeg"),
     # Every tool's error lines show what came from outside with the program's visible text.
     "tools/output/tool_run.cpp": layer(("src/platform/codec/visible_text.h",), "std", "io"),
     "tools/sheets": layer(("tools/output",), "std", "io", "os", "libxml", "cairo"),
@@ -153,13 +153,14 @@ IO_HEADERS = {
 LIBRARY_HEADERS = {
     "cairo": "cairo", "libxml": "libxml", "png": "png", "gtest": "gtest", "gmock": "gtest",
     "gmpxx": "gmp", "gmp": "gmp", "mpfr": "gmp", "taglib": "taglib", "libcue": "libcue",
-    "pango": "pango",
+    "pango": "pango", "jpeglib": "jpeg",
 }
 KIND_NAMES = {
     "std": "the C++ standard library's headers", "io": "the C and C++ I/O headers",
     "os": "OS headers", "cairo": "cairo's headers", "libxml": "libxml2's headers",
     "png": "libpng's headers", "gtest": "GoogleTest's headers", "gmp": "GMP's and MPFR's headers",
     "taglib": "TagLib's headers", "libcue": "libcue's headers", "pango": "Pango's headers",
+    "jpeg": "libjpeg's headers",
 }
 
 INCLUDE_ROOTS = ("src", "tools")

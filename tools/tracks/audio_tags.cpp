@@ -37,6 +37,7 @@ std::optional<Track> read_audio_file(const std::filesystem::path& path) {
   }
   Track track;
   track.origin = path.string();
+  track.file = path.string();
   track.seconds = (file.audioProperties()->lengthInMilliseconds() + 500) / 1000;
   if (const TagLib::Tag* tag = file.tag()) {
     track.title = tag->title().to8Bit(true);

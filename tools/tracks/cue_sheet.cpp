@@ -65,6 +65,9 @@ std::vector<Track> read_cue_sheet(std::string_view content, const std::filesyste
     if (track.title.empty()) {
       track.title = "Track " + std::to_string(number);
     }
+    if (const char* file = track_get_filename(entry)) {
+      track.file = (path.parent_path() / file).string();
+    }
     if (const long length = track_get_length(entry); length > 0) {
       track.seconds = static_cast<int>((length + frames_per_second / 2) / frames_per_second);
     } else if (const char* file = track_get_filename(entry)) {

@@ -79,6 +79,9 @@ std::vector<Track> read_m3u(std::string_view content, const std::filesystem::pat
     }
     if (described) {
       described->origin = where;
+      if (!is_url(text)) {
+        described->file = (path.parent_path() / std::filesystem::path(text)).string();
+      }
       tracks.push_back(std::move(*described));
       described.reset();
     } else if (is_url(text)) {
