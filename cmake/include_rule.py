@@ -89,17 +89,19 @@ LAYERS = {
                                       "tools/output/diagnostics.h", "tools/output/tool_run.h",
                                       "src/app/wired_program.h", "src/platform/linux"),
                                      "std", "io"),
-    # The J-card: its content read through the program's label file, its drawing on the
-    # preview's dot-matrix face and the tools' output, its command line.
-    "tools/card/content": layer(("src/labelfile", "src/services", "src/host", "tools/output"),
-                                "std", "os"),
+    # The J-card: its content read through the program's label file or from the track sources
+    # as the label maker plans their sides, its drawing on the preview's dot-matrix face and the
+    # tools' output, its command line.
+    "tools/card/content": layer(("src/labelfile", "src/services", "src/host", "tools/output",
+                                 "tools/tracks", "tools/make/plan"), "std", "io", "os"),
     "tools/card/drawing": layer(("tools/card/content", "tools/preview/layout",
                                  "tools/preview/printer", "tools/output", "src/labelfile",
                                  "src/services/values", "src/services/runtime",
                                  "src/platform/codec/pc_charset.h"),
                                 "std", "io", "os", "cairo", "pango"),
     "tools/card/cli": layer(("tools/card/drawing", "tools/card/content", "tools/output",
-                             "src/labelfile", "src/services/values", "src/services/runtime"),
+                             "tools/tracks", "tools/make/plan", "src/labelfile",
+                             "src/services/values", "src/services/runtime"),
                             "std", "io", "cairo"),
     # The tests stand where what they test stands, with the shared fixtures.
     "tests/support": layer(CORE, "std", "io", "gtest"),
