@@ -417,6 +417,7 @@ TEST_F(CardToolTest, APanelThatCannotFitIsNamedAndNothingIsWritten) {
 TEST_F(CardToolTest, BadInputGetsOneLineAndNoFile) {
   write("short.lbl", cassette::testing::label_file({"MIXTAPE", "1. Alpha"}));
   ASSERT_EQ(mkfifo(file("pipe.lbl").c_str(), 0600), 0);
+  fs::create_directories(file("folder.lbl"));
   const struct {
     const char* arguments;
     int status;
@@ -424,7 +425,7 @@ TEST_F(CardToolTest, BadInputGetsOneLineAndNoFile) {
   } cases[] = {
       {"short.lbl -o card.pdf", 1, "'short.lbl' is not a whole label file: Input past end"},
       {"missing.lbl -o card.pdf", 1, "cannot read 'missing.lbl': No such file or directory"},
-      {"home -o card.pdf", 1, "cannot read 'home': it is not a file"},
+      {"folder.lbl -o card.pdf", 1, "cannot read 'folder.lbl': it is not a file"},
       {"pipe.lbl -o card.pdf", 1, "cannot read 'pipe.lbl': it is not a file"},
       {"mixtape.lbl --font 'No Such Font Family' -o card.pdf", 1, "is not installed"},
       {"mixtape.lbl --layout nothing -o card.pdf", 1, "no card layout is called 'nothing'"},

@@ -241,9 +241,7 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
         "no label file or track source: name side A's label and side B's after it, or the "
         "playlists, CUE sheets, audio files, directories or lists of the tracks");
   }
-  if (options.min_size > options.max_size) {
-    throw UsageError("--min-size is larger than --max-size: the text cannot be both");
-  }
+
   if (options.output.empty()) {
     throw UsageError(
         "no output file: name one with -o FILE.pdf, FILE.png or FILE.svg, or -o - with --format");

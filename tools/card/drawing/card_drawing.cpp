@@ -58,7 +58,17 @@ void line(cairo_t* cairo, double x0, double y0, double x1, double y1) {
   cairo_line_to(cairo, x1, y1);
 }
 
-void draw_panel_text(cairo_t* cairo, const FittedPanel& panel, const TextFace& face) {
+using Colour = std::array<double, 3>;
+constexpr Colour white{1, 1, 1};
+
+// Black on a light background, white on a dark one.
+double ink_on(const Colour& background) {
+  const auto& [red, green, blue] = background;
+  return 0.2126 * red + 0.7152 * green + 0.0722 * blue > 0.45 ? 0 : 1;
+}
+
+void draw_panel_text(cairo_t* cairo, const FittedPanel& panel, const TextFace& face,
+                     const Colour& background) {
   cairo_save(cairo);
   if (panel.turned) {
     cairo_translate(cairo, panel.left + panel.width - panel_margin, panel.text_top + panel_margin);
@@ -67,7 +77,8 @@ void draw_panel_text(cairo_t* cairo, const FittedPanel& panel, const TextFace& f
     cairo_translate(cairo, panel.left + panel_margin, panel.text_top + panel_margin);
   }
   cairo_scale(cairo, 1 / points, 1 / points);
-  cairo_set_source_rgb(cairo, 0, 0, 0);
+  const double ink = ink_on(background);
+  cairo_set_source_rgb(cairo, ink, ink, ink);
   for (const PlacedLine& placed : panel.fit.lines) {
     cairo_move_to(cairo, placed.x, placed.y);
     face.draw(cairo, placed.line, placed.size);
@@ -108,7 +119,7 @@ void draw_cover(cairo_t* cairo, const FittedCard& card, const FittedPanel& front
                            -picture_height / 2);
   cairo_paint(cairo);
   cairo_restore(cairo);
-  const auto& [red, green, blue] = finish.bleed.value_or(std::array<double, 3>{1, 1, 1});
+  const auto& [red, green, blue] = finish.bleed.value_or(white);
   cairo_set_source_rgb(cairo, red, green, blue);
   cairo_rectangle(cairo, left, band_top, right - left, card.height + bleed - band_top);
   cairo_fill(cairo);
@@ -130,7 +141,7 @@ void draw_card(cairo_t* cairo, const FittedCard& card, const TextFace& face,
     }
   }
   for (const FittedPanel& panel : card.panels) {
-    draw_panel_text(cairo, panel, face);
+    draw_panel_text(cairo, panel, face, finish.bleed.value_or(white));
   }
   cairo_set_line_width(cairo, line_width);
   cairo_set_line_cap(cairo, CAIRO_LINE_CAP_BUTT);
@@ -288,7 +299,7 @@ void card_sheets(const FittedCard& card, const TextFace& face, const SheetFinish
                   const auto [x, y] = corner(i);
                   cairo_translate(cairo, finish.paper.width - x - width + finish.duplex_offset[0],
                                   y + finish.duplex_offset[1]);
-                  draw_panel_text(cairo, behind, face);
+                  draw_panel_text(cairo, behind, face, white);
                   cairo_restore(cairo);
                 }
               },
