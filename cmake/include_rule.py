@@ -125,7 +125,7 @@ LAYERS = {
                                 "io", "os", "cairo", "libxml", "png", "gtest"),
     "tests/unit/card": layer(("tools/card", "tools/output", "tools/preview/printer",
                               "tests/unit/preview/read_back.h", "src/authoring", SUPPORT)
-                             + DIALOGUES, "std", "io", "os", "cairo", "gtest"),
+                             + DIALOGUES, "std", "io", "os", "cairo", "jpeg", "gtest"),
     "tests/unit/printing": layer(("src/printing", SUPPORT) + DIALOGUES, "std", "io", "gtest"),
     "tests/unit/values": layer(("src/services/values", "src/services/runtime", SUPPORT), "std",
                                "io", "gmp", "gtest"),

@@ -25,7 +25,8 @@ std::optional<Number> whole_number(std::string_view text) {
 
 // Two numbers joined by `separator`, in inches, or in millimetres with "mm" after the second
 // ("in" may be written too); converted to inches.
-inline std::optional<std::pair<double, double>> parse_inches_pair(std::string_view text, char separator) {
+inline std::optional<std::pair<double, double>> parse_inches_pair(std::string_view text,
+                                                                  char separator) {
   double scale = 1;
   if (text.ends_with("mm")) {
     text.remove_suffix(2);

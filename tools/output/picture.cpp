@@ -1,6 +1,10 @@
 #include "output/picture.h"
 
+// jpeglib.h takes the declarations of FILE and size_t as given.
+#include <cstdio>
+// clang-format off
 #include <jpeglib.h>
+// clang-format on
 
 #include <csetjmp>
 #include <cstdint>

@@ -39,19 +39,17 @@ bool are_labels(const std::vector<std::string>& inputs) {
                      "' a track source: give the labels of sides A and B, or the sources");
   }
   if (inputs.size() > 2) {
-    throw UsageError("at most two label files, side A and side B: '" + inputs[2] +
-                     "' is a third");
+    throw UsageError("at most two label files, side A and side B: '" + inputs[2] + "' is a third");
   }
   return true;
 }
 
-std::optional<ReadInput> read_input(const CardOptions& options,
-                                    output::Diagnostics& diagnostics) {
+std::optional<ReadInput> read_input(const CardOptions& options, output::Diagnostics& diagnostics) {
   if (are_labels(options.inputs)) {
-    for (const auto& [given, option] : {std::pair{options.name.has_value(), "--name"},
-                                        std::pair{options.tape.has_value(), "--tape"},
-                                        std::pair{options.title_format.has_value(),
-                                                  "--title-format"}}) {
+    for (const auto& [given, option] :
+         {std::pair{options.name.has_value(), "--name"},
+          std::pair{options.tape.has_value(), "--tape"},
+          std::pair{options.title_format.has_value(), "--title-format"}}) {
       if (given) {
         throw UsageError(std::string(option) + " is for track sources: a label file holds its " +
                          "name, sides and titles");
@@ -60,7 +58,8 @@ std::optional<ReadInput> read_input(const CardOptions& options,
     const LabelRecord side_a = read_label(options.inputs[0]);
     const std::optional<LabelRecord> side_b =
         options.inputs.size() > 1 ? std::optional(read_label(options.inputs[1])) : std::nullopt;
-    return ReadInput{label_text(side_a, side_b ? &*side_b : nullptr), {},
+    return ReadInput{label_text(side_a, side_b ? &*side_b : nullptr),
+                     {},
                      std::filesystem::path(options.inputs[0]).parent_path()};
   }
   auto card = source_card({options.inputs, options.name, options.tape, options.title_format},

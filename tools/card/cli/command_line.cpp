@@ -89,9 +89,7 @@ const ValueOption value_options[] = {
        o.font = std::string(value);
      }},
     {"", "--min-size",
-     [](CardOptions& o, auto option, auto value) {
-       o.min_size = size_of(option, value);
-     }},
+     [](CardOptions& o, auto option, auto value) { o.min_size = size_of(option, value); }},
     {"", "--max-size",
      [](CardOptions& o, auto option, auto value) { o.max_size = size_of(option, value); }},
     {"", "--name", [](CardOptions& o, auto, auto value) { o.name = std::string(value); }},
@@ -115,7 +113,9 @@ const ValueOption value_options[] = {
        if (value.empty()) {
          bad_value(option, value, "auto, none or a PNG or JPEG file");
        }
-       o.cover = {value == "auto" ? Kind::found : value == "none" ? Kind::none : Kind::file,
+       o.cover = {value == "auto"   ? Kind::found
+                  : value == "none" ? Kind::none
+                                    : Kind::file,
                   std::string(value)};
      }},
     {"", "--cover-fit",

@@ -36,7 +36,7 @@ struct CoverChoice {
 struct CardOptions {
   // Label files (side A, then side B if given) or track sources, as the arguments name them.
   std::vector<std::string> inputs;
-  std::string output;               // "-": standard output
+  std::string output;  // "-": standard output
   output::OutputFormat format = output::OutputFormat::pdf;
   int dots_per_inch = default_dots_per_inch;
   std::string layout = default_layout;

@@ -50,11 +50,10 @@ class Measure {
       word_widths_.push_back(std::move(widths));
       blank_widths_.push_back(face.measure({line.role, " ", {}, 0}, reference_size).width /
                               reference_size);
-      time_widths_.push_back(line.time.empty() ? 0
-                                               : face.measure({Role::title, line.time, {}, 0},
-                                                              reference_size)
-                                                         .width /
-                                                     reference_size);
+      time_widths_.push_back(
+          line.time.empty() ? 0
+                            : face.measure({Role::title, line.time, {}, 0}, reference_size).width /
+                                  reference_size);
     }
   }
 
@@ -102,8 +101,8 @@ class Measure {
     if (whole.indent == 0) {
       return 0;
     }
-    const TextExtent extent = face_.measure({whole.role, whole.text.substr(0, whole.indent), {}, 0},
-                                            reference_size);
+    const TextExtent extent =
+        face_.measure({whole.role, whole.text.substr(0, whole.indent), {}, 0}, reference_size);
     return extent.width / reference_size * size;
   }
 
@@ -179,9 +178,9 @@ struct Arrangement {
 };
 
 // The set lines first to last one under another in a column from (x, y); returns its height.
-double stack(const std::vector<CardLine>& lines, const std::vector<SetLine>& set,
-             std::size_t first, std::size_t last, const Measure& measure, const Shape& shape,
-             double x, double y, Arrangement& arrangement) {
+double stack(const std::vector<CardLine>& lines, const std::vector<SetLine>& set, std::size_t first,
+             std::size_t last, const Measure& measure, const Shape& shape, double x, double y,
+             Arrangement& arrangement) {
   double height = 0;
   for (std::size_t i = first; i < last; ++i) {
     if (i != first && lines[i].role == Role::heading) {
@@ -262,9 +261,8 @@ Arrangement arrange(const std::vector<CardLine>& lines, const Measure& measure, 
         if (lines[at - 1].role == Role::heading) {
           continue;
         }
-        const double tallest =
-            std::max(stacked_height(lines, set, list, at, shape.size),
-                     stacked_height(lines, set, at, lines.size(), shape.size));
+        const double tallest = std::max(stacked_height(lines, set, list, at, shape.size),
+                                        stacked_height(lines, set, at, lines.size(), shape.size));
         if (tallest < best_height) {
           best_height = tallest;
           split = at;
