@@ -1,10 +1,5 @@
 // Runs the built cassette-label-card on track sources: lists with their running times, and
 // audio files with their cover, made here with Debian's encoders and taggers.
-// jpeglib.h takes the declarations of FILE and size_t as given.
-#include <cstdio>
-// clang-format off
-#include <jpeglib.h>
-// clang-format on
 
 #include <gtest/gtest.h>
 
@@ -15,6 +10,7 @@
 #include <vector>
 
 #include "card_tool.h"
+#include "jpeg_fixture.h"
 
 namespace cassette::card::testing {
 namespace {
@@ -41,40 +37,6 @@ const Song compilation[] = {
     {"Joy Division", "Love Will Tear Us Apart", "3:25"},
     {"Pet Shop Boys", "West End Girls", "4:46"},
 };
-
-// The four quarters of the cover, as the JPEG is made: red, dark blue above; gold, green below.
-const std::array<std::array<int, 3>, 4> quarters = {
-    {{220, 40, 60}, {30, 40, 110}, {220, 180, 60}, {30, 180, 60}}};
-
-void write_jpeg(const fs::path& path, int width, int height) {
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(out, nullptr);
-  jpeg_compress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  jpeg_stdio_dest(&info, out);
-  info.image_width = static_cast<JDIMENSION>(width);
-  info.image_height = static_cast<JDIMENSION>(height);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 95, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
-  while (info.next_scanline < info.image_height) {
-    for (int x = 0; x < width; ++x) {
-      const auto& colour =
-          quarters[(info.next_scanline < info.image_height / 2 ? 0 : 2) + (x < width / 2 ? 0 : 1)];
-      std::copy(colour.begin(), colour.end(), row.begin() + 3 * x);
-    }
-    JSAMPROW line = row.data();
-    jpeg_write_scanlines(&info, &line, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::fclose(out);
-}
 
 std::string without_blanks(std::string text) {
   std::erase_if(text, [](unsigned char c) { return std::isspace(c); });
@@ -244,7 +206,7 @@ TEST_F(CardSourcesTest, AShortListIsSetLargerThanALongOne) {
 // The cover as each kind of source holds it: a FLAC file's PICTURE block, an MP3 file's ID3
 // APIC frame, and a cover.jpg beside files without one.
 TEST_F(CardSourcesTest, TheCoverFromTheTracksFillsTheFrontPanel) {
-  write_jpeg(file("art.jpg"), 400, 400);
+  write("art.jpg", quarters_jpeg(400, 400));
   fs::create_directories(file("flac"));
   fs::create_directories(file("mp3"));
   fs::create_directories(file("beside"));
@@ -275,7 +237,7 @@ TEST_F(CardSourcesTest, TheCoverFromTheTracksFillsTheFrontPanel) {
 
 // However many cards, the PDF holds the JPEG once, as it is, and every title as text.
 TEST_F(CardSourcesTest, ThePdfHoldsTheCoverOnce) {
-  write_jpeg(file("art.jpg"), 300, 300);
+  write("art.jpg", quarters_jpeg(300, 300));
   write_list("eighties.txt", 14);
   ASSERT_EQ(run_card("eighties.txt --tape C90 --cover art.jpg --copies 1000 -o card.pdf"), 0)
       << errors();
@@ -296,7 +258,7 @@ TEST_F(CardSourcesTest, ThePdfHoldsTheCoverOnce) {
 // Printed on both sides and flipped on the long edge, the second page's titles stand behind the
 // front panel of the first, moved by the offset given.
 TEST_F(CardSourcesTest, TheTitlesPageLandsBehindTheFront) {
-  write_jpeg(file("art.jpg"), 300, 300);
+  write("art.jpg", quarters_jpeg(300, 300));
   write_list("eighties.txt", 14);
   for (const double offset : {0.0, 0.1}) {
     const std::string shift = std::to_string(offset) + ",0";
