@@ -292,31 +292,22 @@ TEST_F(CardSourcesTest, ABadPictureOrAMixOfInputsIsOneLineAndNoFile) {
   write("noise.jpg", "\xFF\xD8\xFF\xE0 and then nothing");
   write("text.jpg", "hello");
   write_list("eighties.txt", 3);
-  const struct {
-    const char* arguments;
-    int status;
-    const char* message;
-  } cases[] = {
-      {"eighties.txt --cover broken.png", 1, "cannot read the picture broken.png"},
-      {"eighties.txt --cover noise.jpg", 1, "cannot read the picture noise.jpg"},
-      {"eighties.txt --cover text.jpg", 1, "neither a PNG nor a JPEG picture"},
-      {"eighties.txt --cover missing.jpg", 1, "missing.jpg: No such file or directory"},
-      {"eighties.txt --cover home", 1, "home: not a file"},
-      {"eighties.txt missing.txt", 1, "missing.txt: no such file or directory"},
-      {"mixtape.lbl eighties.txt", 2, "'mixtape.lbl' is a label file and 'eighties.txt' a track"},
-      {"mixtape.lbl --tape C90", 2, "--tape is for track sources"},
-      {"eighties.txt --cover-fit stretch", 2, "is not fill or fit"},
-      {"eighties.txt --duplex-offset 3,0", 2, "is not X,Y in inches"},
-      {"eighties.txt --tape C7000", 2, "is not a tape"},
-      {"eighties.txt --title-format '{album}'", 2, "the format may hold only"},
+  const Refusal cases[] = {
+      {"eighties.txt --cover broken.png -o card.pdf", 1, "cannot read the picture broken.png"},
+      {"eighties.txt --cover noise.jpg -o card.pdf", 1, "cannot read the picture noise.jpg"},
+      {"eighties.txt --cover text.jpg -o card.pdf", 1, "neither a PNG nor a JPEG picture"},
+      {"eighties.txt --cover missing.jpg -o card.pdf", 1, "missing.jpg: No such file or directory"},
+      {"eighties.txt --cover home -o card.pdf", 1, "home: not a file"},
+      {"eighties.txt missing.txt -o card.pdf", 1, "missing.txt: no such file or directory"},
+      {"mixtape.lbl eighties.txt -o card.pdf", 2,
+       "'mixtape.lbl' is a label file and 'eighties.txt' a track"},
+      {"mixtape.lbl --tape C90 -o card.pdf", 2, "--tape is for track sources"},
+      {"eighties.txt --cover-fit stretch -o card.pdf", 2, "is not fill or fit"},
+      {"eighties.txt --duplex-offset 3,0 -o card.pdf", 2, "is not X,Y in inches"},
+      {"eighties.txt --tape C7000 -o card.pdf", 2, "is not a tape"},
+      {"eighties.txt --title-format '{album}' -o card.pdf", 2, "the format may hold only"},
   };
-  for (const auto& [arguments, status, message] : cases) {
-    EXPECT_EQ(run_card(std::string(arguments) + " -o card.pdf"), status) << arguments;
-    const std::string said = errors();
-    EXPECT_NE(said.find(message), std::string::npos) << arguments << ": " << said;
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), status == 2 ? 2 : 1) << said;
-    EXPECT_FALSE(fs::exists(file("card.pdf"))) << arguments;
-  }
+  expect_refusals(cases);
 }
 
 // A label file is told by what it holds, whatever its name.

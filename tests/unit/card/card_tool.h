@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,23 @@ class CardToolTest : public ::testing::Test {
   std::string output() const { return contents(directory_ / "stdout.txt"); }
   std::string errors() const { return contents(directory_ / "stderr.txt"); }
   fs::path file(const std::string& name) const { return directory_ / name; }
+
+  struct Refusal {
+    const char* arguments;
+    int status;
+    const char* message;
+  };
+  // Each command line refused in one line (and the pointer to --help for a usage error), and
+  // no drawing at card.pdf.
+  void expect_refusals(std::span<const Refusal> cases) {
+    for (const auto& [arguments, status, message] : cases) {
+      EXPECT_EQ(run_card(arguments), status) << arguments;
+      const std::string said = errors();
+      EXPECT_NE(said.find(message), std::string::npos) << arguments << ": " << said;
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), status == 2 ? 2 : 1) << said;
+      EXPECT_FALSE(fs::exists(file("card.pdf"))) << arguments;
+    }
+  }
 
   // The shipped layouts, as the tool lists them.
   std::vector<Layout> layouts() {

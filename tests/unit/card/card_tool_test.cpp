@@ -176,11 +176,7 @@ TEST_F(CardToolTest, BadInputGetsOneLineAndNoFile) {
   write("short.lbl", cassette::testing::label_file({"MIXTAPE", "1. Alpha"}));
   ASSERT_EQ(mkfifo(file("pipe.lbl").c_str(), 0600), 0);
   fs::create_directories(file("folder.lbl"));
-  const struct {
-    const char* arguments;
-    int status;
-    const char* message;
-  } cases[] = {
+  const Refusal cases[] = {
       {"short.lbl -o card.pdf", 1, "'short.lbl' is not a whole label file: Input past end"},
       {"missing.lbl -o card.pdf", 1, "cannot read 'missing.lbl': No such file or directory"},
       {"folder.lbl -o card.pdf", 1, "cannot read 'folder.lbl': it is not a file"},
@@ -196,13 +192,7 @@ TEST_F(CardToolTest, BadInputGetsOneLineAndNoFile) {
       {"mixtape.lbl --paper legal -o card.pdf", 2, "is not Letter or A4"},
       {"mixtape.lbl --bleed red -o card.pdf", 2, "is not a colour"},
   };
-  for (const auto& [arguments, status, message] : cases) {
-    EXPECT_EQ(run_card(arguments), status) << arguments;
-    const std::string said = errors();
-    EXPECT_NE(said.find(message), std::string::npos) << arguments << ": " << said;
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), status == 2 ? 2 : 1) << said;
-    EXPECT_FALSE(fs::exists(file("card.pdf"))) << arguments;
-  }
+  expect_refusals(cases);
 }
 
 TEST_F(CardToolTest, TheUsersLayoutsAddToTheShippedOnes) {

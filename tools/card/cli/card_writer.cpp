@@ -1,5 +1,6 @@
 #include "card/cli/card_writer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>

@@ -8,15 +8,10 @@
 namespace cassette::card {
 namespace {
 
-Text trimmed(const Text& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  return first == Text::npos ? Text() : text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // The file's own side text as a heading: "A" is "SIDE A"; a text that says SIDE itself stays
 // as it is; an empty one is the side's letter.
 Text side_heading(const Text& side, char letter) {
-  const Text text = trimmed(side);
+  const Text text = without_outer_blanks(side);
   if (text.empty()) {
     return Text("SIDE ") + letter;
   }
@@ -44,6 +39,11 @@ void add_side(std::vector<CardLine>& lines, const CardSide& side) {
 
 }  // namespace
 
+Text without_outer_blanks(const Text& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  return first == Text::npos ? Text() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 const std::vector<CardLine>& CardContent::of(PanelKind kind) const {
   switch (kind) {
     case PanelKind::front:
@@ -60,7 +60,7 @@ const std::vector<CardLine>& CardContent::of(PanelKind kind) const {
 
 CardText label_text(const LabelRecord& side_a, const LabelRecord* side_b) {
   CardText text;
-  text.name = trimmed(side_a.name);
+  text.name = without_outer_blanks(side_a.name);
   const Text heading_a = side_heading(side_a.side, 'A');
   text.sides.push_back(label_side(side_a, heading_a));
   if (side_b != nullptr) {
@@ -74,14 +74,14 @@ CardText label_text(const LabelRecord& side_a, const LabelRecord* side_b) {
       continue;
     }
     for (const Text& line : side->bottom_lines) {
-      const Text kept = trimmed(line);
+      const Text kept = without_outer_blanks(line);
       if (!kept.empty() && std::find(text.bottom_lines.begin(), text.bottom_lines.end(), kept) ==
                                text.bottom_lines.end()) {
         text.bottom_lines.push_back(kept);
       }
     }
   }
-  text.spine_line = trimmed(side_a.bottom_lines[0]);
+  text.spine_line = without_outer_blanks(side_a.bottom_lines[0]);
   return text;
 }
 

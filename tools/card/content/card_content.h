@@ -64,6 +64,9 @@ struct CardText {
   bool wrap_titles = false;
 };
 
+// The text without the blanks at its start and end.
+Text without_outer_blanks(const Text& text);
+
 // The texts of the labels of side A and of side B, which is optional.
 CardText label_text(const LabelRecord& side_a, const LabelRecord* side_b);
 

@@ -9,11 +9,6 @@
 namespace cassette::card {
 namespace {
 
-Text trimmed(const Text& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  return first == Text::npos ? Text() : text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // The side's titles numbered from 1, as on its label, each with its time; the heading with
 // the side's time when every track's is known.
 CardSide card_side(const make::Side& side, const std::vector<tracks::Track>& tracks,
@@ -53,8 +48,8 @@ std::optional<SourceCard> source_card(const SourceChoices& choices, std::istream
   }
   make::LabelTexts texts(diagnostics, false);
   SourceCard card;
-  card.text.name =
-      trimmed(texts.pc_text(choices.name.value_or(read.name.value_or("")), "the cassette name"));
+  card.text.name = without_outer_blanks(
+      texts.pc_text(choices.name.value_or(read.name.value_or("")), "the cassette name"));
   card.text.wrap_titles = true;
   for (const make::Side& side : sides) {
     card.text.sides.push_back(card_side(side, read.tracks, titles, texts));
