@@ -175,8 +175,11 @@ std::optional<CoverArt> cover_beside(const fs::path& directory) {
 }
 
 std::optional<CoverArt> find_cover(const std::vector<Track>& tracks) {
+  // Only a regular file is opened: a pipe that a playlist names would wait for a writer.
   for (const Track& track : tracks) {
-    if (auto art = track.file.empty() ? std::nullopt : embedded_cover(track.file)) {
+    std::error_code error;
+    if (auto art =
+            fs::is_regular_file(track.file, error) ? embedded_cover(track.file) : std::nullopt) {
       return art;
     }
   }

@@ -50,6 +50,12 @@ class Measure {
       word_widths_.push_back(std::move(widths));
       blank_widths_.push_back(face.measure({line.role, " ", {}, 0}, reference_size).width /
                               reference_size);
+      indents_.push_back(
+          line.indent == 0
+              ? 0
+              : face.measure({line.role, line.text.substr(0, line.indent), {}, 0}, reference_size)
+                        .width /
+                    reference_size);
       time_widths_.push_back(
           line.time.empty() ? 0
                             : face.measure({Role::title, line.time, {}, 0}, reference_size).width /
@@ -96,15 +102,7 @@ class Measure {
   }
 
   // The width of the line's first characters, by which its wrapped lines are indented.
-  double indent(std::size_t line, double size) const {
-    const CardLine& whole = lines_[line];
-    if (whole.indent == 0) {
-      return 0;
-    }
-    const TextExtent extent =
-        face_.measure({whole.role, whole.text.substr(0, whole.indent), {}, 0}, reference_size);
-    return extent.width / reference_size * size;
-  }
+  double indent(std::size_t line, double size) const { return indents_[line] * size; }
 
  private:
   const TextFace& face_;
@@ -114,6 +112,7 @@ class Measure {
   std::vector<std::vector<double>> word_widths_;
   std::vector<double> blank_widths_;
   std::vector<double> time_widths_;
+  std::vector<double> indents_;
   bool exact_ = false;
 };
 
