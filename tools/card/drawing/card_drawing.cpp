@@ -100,7 +100,9 @@ void draw_cover(cairo_t* cairo, const FittedCard& card, const FittedPanel& front
   const double right_edge = front.left + front.width;
   const double left = front.left - (front.left <= 0 ? bleed : 0);
   const double right = right_edge + (right_edge >= card.width ? bleed : 0);
-  const double band_top = card.height - band_height;
+  // A card without a name has no band: the picture has the whole panel.
+  const bool has_band = !front.fit.lines.empty();
+  const double band_top = card.height - (has_band ? band_height : 0);
   const bool fill = cover.fit == CoverFit::fill;
   const double area_left = fill ? left : front.left;
   const double area_top = fill ? -bleed : 0;
@@ -119,10 +121,12 @@ void draw_cover(cairo_t* cairo, const FittedCard& card, const FittedPanel& front
                            -picture_height / 2);
   cairo_paint(cairo);
   cairo_restore(cairo);
-  const auto& [red, green, blue] = finish.bleed.value_or(white);
-  cairo_set_source_rgb(cairo, red, green, blue);
-  cairo_rectangle(cairo, left, band_top, right - left, card.height + bleed - band_top);
-  cairo_fill(cairo);
+  if (has_band) {
+    const auto& [red, green, blue] = finish.bleed.value_or(white);
+    cairo_set_source_rgb(cairo, red, green, blue);
+    cairo_rectangle(cairo, left, band_top, right - left, card.height + bleed - band_top);
+    cairo_fill(cairo);
+  }
 }
 
 // The card with its top left corner at the origin, in inches.
