@@ -209,6 +209,10 @@ def frame_row(program, bare, exec_stamp):
 # --- printing ----------------------------------------------------------------------
 
 
+BENCH_LABEL = label_file([b"BENCH MARKS", b" 1. Alpha  2. Beta  3. Gamma ", b" 4. Delta ", b"",
+                          b"", b"", b"", b"LIVE", b"1999", b"A"])
+
+
 def print_labels(tmux, copies):
     """Seconds from the Enter after the file name to the menu drawn again."""
     tmux.send_keys("2")
@@ -227,8 +231,7 @@ def printing_rows(program):
     the rows."""
     with TmuxSession([program], env={"CASSETTE_LABEL_LPT1": "labels.prn"}) as tmux:
         with open(os.path.join(tmux.workdir, "BENCH.lbl"), "wb") as f:
-            f.write(label_file([b"BENCH MARKS", b" 1. Alpha  2. Beta  3. Gamma ",
-                                b" 4. Delta ", b"", b"", b"", b"", b"LIVE", b"1999", b"A"]))
+            f.write(BENCH_LABEL)
         capture = os.path.join(tmux.workdir, "labels.prn")
         to_menu(tmux)
         print_labels(tmux, 1)
@@ -243,6 +246,63 @@ def printing_rows(program):
             Row(f"{COPIES} copies into a capture file, bytes", str(len(many)),
                 f"{JOB_PREFIX_LENGTH} + {COPIES} x {len(one) - JOB_PREFIX_LENGTH}, as one copy",
                 many == expected)]
+
+
+MANY_COPIES = 1_000_000
+FLOOR_BLOCK = 64 * 1024  # what a plain program's buffered writes take at a time
+FLOOR_RATIO = 3
+
+
+def write_floor_seconds(path, one, copies):
+    """Seconds to write that print request's bytes to a new file through a
+    buffer of FLOOR_BLOCK bytes: the floor of a capture of them."""
+    prefix, copy = one[:JOB_PREFIX_LENGTH], one[JOB_PREFIX_LENGTH:]
+    cycle = memoryview(copy * (FLOOR_BLOCK // len(copy) + 2))
+    total = len(copy) * copies
+    started = time.monotonic()
+    with open(path, "wb", buffering=0) as f:
+        f.write(prefix)
+        for offset in range(0, total, FLOOR_BLOCK):
+            start = offset % len(copy)
+            f.write(cycle[start:start + min(FLOOR_BLOCK, total - offset)])
+    seconds = time.monotonic() - started
+    os.unlink(path)
+    return seconds
+
+
+def holds_copies(path, one, copies):
+    """Whether the file holds the job prefix and that many copies, and nothing
+    else, read a block at a time."""
+    prefix, copy = one[:JOB_PREFIX_LENGTH], one[JOB_PREFIX_LENGTH:]
+    block = copy * (FLOOR_BLOCK // len(copy) + 1)
+    with open(path, "rb") as f:
+        if f.read(len(prefix)) != prefix:
+            return False
+        for left in range(copies, 0, -(len(block) // len(copy))):
+            want = block[:min(left, len(block) // len(copy)) * len(copy)]
+            if f.read(len(want)) != want:
+                return False
+        return f.read(1) == b""
+
+
+def many_copies_rows(program, one):
+    """A million copies into a capture file, beside the floor of writing the
+    same bytes in blocks of 64 KiB in the same directory."""
+    with TmuxSession([program], env={"CASSETTE_LABEL_LPT1": "labels.prn"}) as tmux:
+        with open(os.path.join(tmux.workdir, "BENCH.lbl"), "wb") as f:
+            f.write(BENCH_LABEL)
+        capture = os.path.join(tmux.workdir, "labels.prn")
+        to_menu(tmux)
+        seconds = print_labels(tmux, MANY_COPIES)
+        whole = holds_copies(capture, one, MANY_COPIES)
+        os.unlink(capture)
+        floor = write_floor_seconds(os.path.join(tmux.workdir, "floor.prn"), one, MANY_COPIES)
+    return [Row(f"{MANY_COPIES:,} copies into a capture file, wall time",
+                f"{seconds:.3f} s (floor {floor:.3f} s), {seconds / floor:.1f}x",
+                f"<= {FLOOR_RATIO}x the floor", seconds <= FLOOR_RATIO * floor),
+            Row(f"{MANY_COPIES:,} copies into a capture file, bytes",
+                "as one copy" if whole else "differ",
+                f"{JOB_PREFIX_LENGTH} + {MANY_COPIES:,} x {len(one) - JOB_PREFIX_LENGTH}", whole)]
 
 
 # --- the preview -------------------------------------------------------------------
@@ -367,6 +427,7 @@ def main():
     rows.append(frame_row(program, bare, exec_stamp))
     one, copies_rows = printing_rows(program)
     rows.extend(copies_rows)
+    rows.extend(many_copies_rows(program, one))
     rows.extend(preview_rows(preview, peak_rss, one))
     rows.extend(card_rows(card, peak_rss))
     rows.extend(end_request_rows(program, Row))

@@ -63,7 +63,8 @@ LAYERS = {
     # pipeline from the printer model to its command line.
     "tools/output": layer((), "std", "io", "os", "cairo", "png", "jpeg"),
     # Every tool's error lines show what came from outside with the program's visible text.
-    "tools/output/tool_run.cpp": layer(("src/platform/codec/visible_text.h",), "std", "io"),
+    "tools/output/tool_run.cpp": layer(("src/platform/codec/visible_text.h",),
+                                       "std", "io", "os"),
     "tools/sheets": layer(("tools/output",), "std", "io", "os", "libxml", "cairo"),
     "tools/preview/printer": layer((), "std"),
     "tools/preview/layout": layer(("tools/preview/printer", "tools/sheets", "tools/output"), "std",
@@ -101,7 +102,8 @@ LAYERS = {
                                 "std", "io", "os", "cairo", "pango"),
     "tools/card/cli": layer(("tools/card/drawing", "tools/card/content", "tools/output",
                              "tools/tracks", "tools/make/plan", "src/labelfile",
-                             "src/services/values", "src/services/runtime"),
+                             "src/services/values", "src/services/runtime",
+                             "src/platform/codec/visible_text.h"),
                             "std", "io", "cairo"),
     # The tests stand where what they test stands, with the shared fixtures.
     "tests/support": layer(CORE, "std", "io", "gtest"),

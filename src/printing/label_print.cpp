@@ -40,9 +40,12 @@ void print_label_copies(EndRequests& end_requests, Channels& channels, const Tex
                         Number copies, LabelRecord& label) {
   channels.open_for_input(label_channel, path);
   read_label_values(channels, label_channel, label, centre_value);
+  // The copies are alike: once the printer's column repeats, a copy is sent
+  // as the one before it was.
+  PrinterCopy copy;
   count_loop(copies, [&](Number) {
     stop_if_end_requested(end_requests);
-    emit_label(channels, label);
+    channels.printer_copy(copy, [&] { emit_label(channels, label); });
   });
   // A printer written in blocks is flushed after the copies, so that its
   // faults are reported in the request that caused them.

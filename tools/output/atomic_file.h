@@ -1,7 +1,9 @@
 // A file that appears under its name only when it is complete: it is written to a temporary
 // file in the same directory and renamed over the name at commit, so that a failed or
-// interrupted run never leaves a half-written file behind, nor spoils one already there. A
-// signal that ends the program removes it too (see interruption.h).
+// interrupted run never leaves a half-written file behind, nor spoils one already there. Where
+// the file system has them, the temporary file has no name until it is complete (O_TMPFILE), so
+// that not even SIGKILL leaves it behind; elsewhere it has a hidden name beside the file, which
+// a signal that ends the program removes too (see interruption.h).
 #pragma once
 
 #include <span>
@@ -30,8 +32,12 @@ class AtomicFile : public DescriptorSink {
   void commit();
 
  private:
+  // The temporary file under a hidden name: made so, or given one at commit.
+  void open_named();
+  void name_unnamed();
+
   std::string path_;
-  std::string temporary_;
+  std::string temporary_;  // empty while the file has no name
   bool committed_ = false;
 };
 

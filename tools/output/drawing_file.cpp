@@ -29,7 +29,7 @@ std::optional<OutputFormat> output_format_for(std::string_view path) {
 
 std::unique_ptr<PageWriter> format_writer(OutputFormat format, ByteSink& sink,
                                           const std::string& creator, const StripSize& size,
-                                          int dots_per_inch) {
+                                          int dots_per_inch, std::string_view smaller_png) {
   switch (format) {
     case OutputFormat::pdf:
       return pdf_writer(sink, creator);
@@ -38,7 +38,7 @@ std::unique_ptr<PageWriter> format_writer(OutputFormat format, ByteSink& sink,
     case OutputFormat::png:
       break;
   }
-  return png_writer(sink, size, dots_per_inch);
+  return png_writer(sink, size, dots_per_inch, smaller_png);
 }
 
 DrawingFile::DrawingFile(const std::string& path) {

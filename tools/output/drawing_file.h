@@ -21,10 +21,11 @@ std::optional<OutputFormat> output_format_for(std::string_view path);
 inline constexpr const char* standard_output = "-";
 
 // The writer of the format: creator names the program in a PDF, size is the strip of a PNG or
-// an SVG, dots_per_inch a PNG's resolution.
+// an SVG, dots_per_inch a PNG's resolution and smaller_png what makes a PNG smaller (see
+// png_writer).
 std::unique_ptr<PageWriter> format_writer(OutputFormat format, ByteSink& sink,
                                           const std::string& creator, const StripSize& size,
-                                          int dots_per_inch);
+                                          int dots_per_inch, std::string_view smaller_png);
 
 // The output at path, or standard output for "-"; a device or a FIFO at path is written into
 // as the drawing comes (see open_in_place).

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "output/byte_sink.h"
 #include "output/output_page.h"
@@ -29,8 +30,10 @@ std::unique_ptr<PageWriter> svg_writer(ByteSink& sink, const StripSize& size,
 inline constexpr double max_png_pixels = 1ull << 33;
 inline constexpr double max_png_width = 32767;  // the widest cairo draws
 
-// Throws ToolError when the image would be wider or larger than those.
-std::unique_ptr<PageWriter> png_writer(ByteSink& sink, const StripSize& size, int dots_per_inch);
+// Throws ToolError when the image would be wider or larger than those; smaller says what the
+// tool's user can do about it ("choose fewer pages with --pages, or a lower --dpi").
+std::unique_ptr<PageWriter> png_writer(ByteSink& sink, const StripSize& size, int dots_per_inch,
+                                       std::string_view smaller);
 
 // Measures the strip; draws nothing.
 class StripMeasure : public PageWriter {

@@ -29,6 +29,14 @@ void write_png_data(png_structp png, png_bytep data, png_size_t length) {
 
 void flush_png(png_structp) {}
 
+// libpng's own words go nowhere: its failures become the tool's one line (a failed write is
+// the sink's, told by check_png), and it has nothing to warn of in what it is given.
+[[noreturn]] void on_png_error(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
+
+void on_png_warning(png_structp, png_const_charp) {}
+
 // libpng reports an error by jumping back to the call that set it up: every call into it goes
 // through here, with nothing on the stack that needs destroying.
 template <typename Call>
@@ -40,19 +48,31 @@ bool png_call(png_structp png, const Call& call) {
   return true;
 }
 
+// libpng's structures for writing, destroyed together, also when the writer's making fails.
+struct PngStructs {
+  PngStructs()
+      : png(png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_png_error, on_png_warning)),
+        info(png == nullptr ? nullptr : png_create_info_struct(png)) {}
+  ~PngStructs() { png_destroy_write_struct(&png, &info); }
+  PngStructs(const PngStructs&) = delete;
+  PngStructs& operator=(const PngStructs&) = delete;
+
+  png_structp png;
+  png_infop info;
+};
+
 // The strip drawn band by band: each band of rows is drawn from the pages that cross it and
 // then encoded, so that only a band and those pages are held.
 class PngWriter : public PageWriter {
  public:
-  PngWriter(ByteSink& sink, const StripSize& size, int dots_per_inch)
+  PngWriter(ByteSink& sink, const StripSize& size, int dots_per_inch, std::string_view smaller)
       : sink_(sink), dots_per_inch_(dots_per_inch) {
     const double width = std::ceil(size.width * dots_per_inch);
     const double height = std::ceil(size.height * dots_per_inch);
     if (width > max_png_width || height > PNG_UINT_31_MAX || width * height > max_png_pixels) {
       throw ToolError("the PNG would be " + std::to_string(static_cast<long long>(width)) + " x " +
                       std::to_string(static_cast<long long>(height)) +
-                      " pixels, more than can be drawn: choose fewer pages with --pages, or "
-                      "a lower --dpi");
+                      " pixels, more than can be drawn: " + std::string(smaller));
     }
     width_ = static_cast<int>(width);
     height_ = static_cast<long long>(height);
@@ -60,30 +80,26 @@ class PngWriter : public PageWriter {
     band_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(width_, 1), band_rows_));
     check(cairo_surface_status(band_.get()));
     row_.resize(static_cast<std::size_t>(width_) * 3);
-    png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    info_ = png_ == nullptr ? nullptr : png_create_info_struct(png_);
-    if (info_ == nullptr) {
-      png_destroy_write_struct(&png_, nullptr);
+    if (structs_.info == nullptr) {
       throw ToolError("cannot start the PNG: out of memory");
     }
     const auto per_metre = static_cast<png_uint_32>(std::lround(dots_per_inch / 0.0254));
     const auto rows = static_cast<png_uint_32>(height_);
-    check_png(png_call(png_, [&] {
-      png_set_write_fn(png_, &sink_, write_png_data, flush_png);
-      png_set_user_limits(png_, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+    check_png(png_call(structs_.png, [&] {
+      png_set_write_fn(structs_.png, &sink_, write_png_data, flush_png);
+      png_set_user_limits(structs_.png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
       // One filter and zlib's fast matching: trying every filter on every row and the
       // thorough matching cost far more than the drawing, for a file a third smaller.
-      png_set_filter(png_, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-      png_set_compression_level(png_, 3);
-      png_set_IHDR(png_, info_, static_cast<png_uint_32>(width_), rows, 8, PNG_COLOR_TYPE_RGB,
-                   PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+      png_set_filter(structs_.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+      png_set_compression_level(structs_.png, 3);
+      png_set_IHDR(structs_.png, structs_.info, static_cast<png_uint_32>(width_), rows, 8,
+                   PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                   PNG_FILTER_TYPE_DEFAULT);
       // The resolution, so that viewers and printers show it at true size.
-      png_set_pHYs(png_, info_, per_metre, per_metre, PNG_RESOLUTION_METER);
-      png_write_info(png_, info_);
+      png_set_pHYs(structs_.png, structs_.info, per_metre, per_metre, PNG_RESOLUTION_METER);
+      png_write_info(structs_.png, structs_.info);
     }));
   }
-
-  ~PngWriter() override { png_destroy_write_struct(&png_, &info_); }
 
   void add_page(OutputPage&& page) override {
     const double top = received_;
@@ -99,7 +115,7 @@ class PngWriter : public PageWriter {
     while (next_row_ < height_) {
       draw_band();
     }
-    check_png(png_call(png_, [&] { png_write_end(png_, nullptr); }));
+    check_png(png_call(structs_.png, [&] { png_write_end(structs_.png, nullptr); }));
     sink_.check();
   }
 
@@ -143,7 +159,7 @@ class PngWriter : public PageWriter {
         row_[3 * x + 1] = static_cast<png_byte>(source[x] >> 8);
         row_[3 * x + 2] = static_cast<png_byte>(source[x]);
       }
-      check_png(png_call(png_, [&] { png_write_row(png_, row_.data()); }));
+      check_png(png_call(structs_.png, [&] { png_write_row(structs_.png, row_.data()); }));
     }
   }
 
@@ -164,14 +180,14 @@ class PngWriter : public PageWriter {
   std::deque<PlacedPage> window_;
   Surface band_;
   std::vector<png_byte> row_;
-  png_structp png_ = nullptr;
-  png_infop info_ = nullptr;
+  PngStructs structs_;
 };
 
 }  // namespace
 
-std::unique_ptr<PageWriter> png_writer(ByteSink& sink, const StripSize& size, int dots_per_inch) {
-  return std::make_unique<PngWriter>(sink, size, dots_per_inch);
+std::unique_ptr<PageWriter> png_writer(ByteSink& sink, const StripSize& size, int dots_per_inch,
+                                       std::string_view smaller) {
+  return std::make_unique<PngWriter>(sink, size, dots_per_inch, smaller);
 }
 
 }  // namespace cassette::output

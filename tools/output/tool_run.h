@@ -24,7 +24,8 @@ void report(std::ostream& out, std::string_view program, std::string_view messag
 void report(std::string_view program, std::string_view message);
 
 // Runs the tool's work after setting up the cleanup on signals, and turns its errors into
-// their line and exit status; a usage error also points to --help.
+// their line and exit status; a usage error also points to --help. What the work wrote on
+// standard output is flushed at its end: a write there that fails is a ToolError too.
 int run_tool(std::string_view program, const std::function<void()>& work);
 
 }  // namespace cassette::output

@@ -1,14 +1,10 @@
 #include "sheets/label_templates.h"
 
-#include <fcntl.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -17,6 +13,7 @@
 #include <optional>
 #include <set>
 
+#include "output/regular_file.h"
 #include "output/tool_error.h"
 
 namespace cassette::sheets {
@@ -139,18 +136,13 @@ class DatabaseReading {
     if (full_) {
       return nullptr;
     }
-    const int descriptor = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (descriptor < 0) {
-      return nullptr;
-    }
-    const std::string text = contents(file, descriptor);
-    close(descriptor);
-    if (text.empty()) {
+    const output::RegularFileText read = output::read_regular_file(file, max_template_file_bytes);
+    if (!within_bounds(file, read) || read.text.empty()) {
       return nullptr;
     }
     // No network and no entity expansion: a template file is data only.
     return std::unique_ptr<xmlDoc, DocumentDeleter>(
-        xmlReadMemory(text.data(), static_cast<int>(text.size()), file.c_str(), nullptr,
+        xmlReadMemory(read.text.data(), static_cast<int>(read.text.size()), file.c_str(), nullptr,
                       XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
   }
 
@@ -179,19 +171,17 @@ class DatabaseReading {
   }
 
  private:
-  // The whole of a regular file within the bounds; empty otherwise.
-  std::string contents(const fs::path& file, int descriptor) {
-    struct stat status {};
-    if (fstat(descriptor, &status) != 0) {
-      return {};
-    }
+  // Whether the file read is taken into the bounds of the whole; one that cannot be opened is
+  // passed over without a word.
+  bool within_bounds(const fs::path& file, const output::RegularFileText& read) {
+    using Outcome = output::RegularFileText::Outcome;
     std::string why;
-    const auto size = static_cast<std::size_t>(status.st_size);
-    if (!S_ISREG(status.st_mode)) {
-      why = "it is not a regular file";
-    } else if (size > max_template_file_bytes) {
-      why = "it is larger than " + std::to_string(max_template_file_bytes >> 20) + " MiB";
-    } else if (bytes_ + size > max_database_bytes) {
+    if (read.outcome == Outcome::cannot_open) {
+      return false;
+    }
+    if (read.outcome != Outcome::read) {
+      why = output::why_not_read(read, max_template_file_bytes);
+    } else if (bytes_ + read.text.size() > max_database_bytes) {
       full_ = true;
       why = "the template files before it hold " + std::to_string(max_database_bytes >> 20) +
             " MiB, all that is read";
@@ -199,24 +189,10 @@ class DatabaseReading {
     if (!why.empty()) {
       skipped_.push_back("'" + file.string() + "' is not read: " + why +
                          (full_ ? ", nor what follows it" : ""));
-      return {};
+      return false;
     }
-    bytes_ += size;
-    // Never more than its size when it was looked at, should it grow meanwhile.
-    std::string text(size, '\0');
-    std::size_t got = 0;
-    while (got < size) {
-      const ssize_t count = ::read(descriptor, text.data() + got, size - got);
-      if (count < 0 && errno == EINTR) {
-        continue;
-      }
-      if (count <= 0) {
-        break;
-      }
-      got += static_cast<std::size_t>(count);
-    }
-    text.resize(got);
-    return text;
+    bytes_ += read.text.size();
+    return true;
   }
 
   std::vector<std::string>& skipped_;

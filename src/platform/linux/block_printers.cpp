@@ -24,7 +24,7 @@ namespace {
 
 using std::chrono::steady_clock;
 
-constexpr std::size_t block_size = 8192;
+constexpr std::size_t block_size = 64 * 1024;
 // How long a command that is ended gets for each step: after SIGTERM, and
 // after SIGKILL.
 constexpr auto end_grace = std::chrono::milliseconds(250);
@@ -52,14 +52,10 @@ int queued_bytes(int descriptor) {
 class ReadProgress {
  public:
   ReadProgress(int descriptor, std::chrono::milliseconds stall_time)
-      : descriptor_(descriptor), stall_time_(stall_time) {
-    restart();
-  }
-  // After bytes were written: the measure starts again.
-  void restart() {
-    since_ = steady_clock::now();
-    left_ = queued_bytes(descriptor_);
-  }
+      : descriptor_(descriptor),
+        stall_time_(stall_time),
+        since_(steady_clock::now()),
+        left_(queued_bytes(descriptor)) {}
   // Takes a look after a wake-up; false once the reader has stalled.
   bool reading() {
     const int left = queued_bytes(descriptor_);
@@ -92,11 +88,27 @@ void close_descriptor(int& descriptor) {
 }  // namespace
 
 PrinterStatus BlockPrinter::send(std::uint8_t byte) {
-  if (output() < 0) {
-    return {.error = true};
+  return send_bytes({&byte, 1}).status;
+}
+
+SentBytes BlockPrinter::send_bytes(std::span<const std::uint8_t> bytes) {
+  // As byte after byte: each block is written once it is full.
+  SentBytes result;
+  while (result.sent < bytes.size()) {
+    if (output() < 0) {
+      return {result.sent + 1, {.error = true}};
+    }
+    const std::size_t taken = std::min(block_size - held_.size(), bytes.size() - result.sent);
+    held_.append(reinterpret_cast<const char*>(bytes.data() + result.sent), taken);
+    result.sent += taken;
+    if (held_.size() >= block_size) {
+      result.status = flush();
+      if (result.status != PrinterStatus{}) {
+        break;
+      }
+    }
   }
-  held_ += static_cast<char>(byte);
-  return held_.size() >= block_size ? flush() : PrinterStatus{};
+  return result;
 }
 
 PrinterStatus BlockPrinter::flush() {
@@ -110,12 +122,14 @@ PrinterStatus BlockPrinter::flush() {
 }
 
 BlockPrinter::Outcome BlockPrinter::write_all(int descriptor, std::string_view bytes) {
-  ReadProgress progress(descriptor, stall_time_);
+  // Measured from the first write that finds no room, and again after each
+  // that finds some: a plain file, which always has room, is never asked.
+  std::optional<ReadProgress> progress;
   while (!bytes.empty()) {
     const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
     if (written > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));
-      progress.restart();
+      progress.reset();
       continue;
     }
     if (written < 0 && errno == EINTR) {
@@ -124,12 +138,15 @@ BlockPrinter::Outcome BlockPrinter::write_all(int descriptor, std::string_view b
     if (written == 0 || errno != EAGAIN) {
       return Outcome::failed;
     }
+    if (!progress) {
+      progress.emplace(descriptor, stall_time_);
+    }
     // Woken by room in the pipe, by the watched ones, or for the next look
     // at what the reader has taken.
     const std::span<pollfd> others = also_watched();
     std::vector<pollfd> watched{{descriptor, POLLOUT, 0}};
     watched.insert(watched.end(), others.begin(), others.end());
-    const timespec wait = progress.until_next_look();
+    const timespec wait = progress->until_next_look();
     const int ready =
         signals_.sleep(watched.data(), watched.size(), &wait, SignalFlags::Wakers::end_request);
     if (signals_.end_requested()) {
@@ -141,7 +158,7 @@ BlockPrinter::Outcome BlockPrinter::write_all(int descriptor, std::string_view b
         return Outcome::failed;
       }
     }
-    if (!progress.reading()) {
+    if (!progress->reading()) {
       return Outcome::stalled;
     }
   }

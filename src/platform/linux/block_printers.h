@@ -30,6 +30,7 @@ class BlockPrinter : public PrinterTarget {
       : signals_(signals), stall_time_(stall_time) {}
 
   PrinterStatus send(std::uint8_t byte) override;
+  SentBytes send_bytes(std::span<const std::uint8_t> bytes) override;
   PrinterStatus flush() override;
 
  protected:

@@ -53,10 +53,9 @@ std::string port_name(std::size_t index) {
 
 LinuxPrinterPorts::LinuxPrinterPorts(SignalFlags& signals, const PortSettings& settings,
                                      std::unique_ptr<ParallelPortCalls> calls)
-    : signals_(signals),
-      calls_(calls ? std::move(calls) : std::make_unique<LinuxParallelPortCalls>(signals)) {
+    : calls_(calls ? std::move(calls) : std::make_unique<LinuxParallelPortCalls>(signals)) {
   for (std::size_t port = 0; port < targets_.size(); ++port) {
-    targets_[port] = target_of(static_cast<int>(port + 1), settings[port], signals_, *calls_);
+    targets_[port] = target_of(static_cast<int>(port + 1), settings[port], signals, *calls_);
   }
 }
 
@@ -84,13 +83,16 @@ PrinterStatus LinuxPrinterPorts::send(int port, std::uint8_t byte) {
   return target(port).send(byte);
 }
 
+SentBytes LinuxPrinterPorts::send_bytes(int port, std::span<const std::uint8_t> bytes) {
+  return target(port).send_bytes(bytes);
+}
+
 PrinterStatus LinuxPrinterPorts::flush(int port) {
   return target(port).flush();
 }
 
 PrinterStatus LinuxPrinterPorts::end_job(int port) {
-  const PrinterStatus status = target(port).end_job();
-  return signals_.end_requested() ? PrinterStatus{} : status;
+  return target(port).end_job();
 }
 
 std::string LinuxPrinterPorts::spooler_messages() const {

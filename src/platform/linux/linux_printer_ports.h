@@ -31,9 +31,8 @@ class LinuxPrinterPorts : public PrinterPorts {
   bool present(int port) const override;
   void initialise(int port) override;
   PrinterStatus send(int port, std::uint8_t byte) override;
+  SentBytes send_bytes(int port, std::span<const std::uint8_t> bytes) override;
   PrinterStatus flush(int port) override;
-  // A job that an end request cuts short is left to finish on its own and
-  // reports nothing: the run is ending anyway.
   PrinterStatus end_job(int port) override;
 
   // What the spoolers wrote, each line after its port's name ("LPT1: ") and
@@ -44,7 +43,6 @@ class LinuxPrinterPorts : public PrinterPorts {
  private:
   PrinterTarget& target(int port) const { return *targets_[static_cast<std::size_t>(port - 1)]; }
 
-  SignalFlags& signals_;
   std::unique_ptr<ParallelPortCalls> calls_;
   std::array<std::unique_ptr<PrinterTarget>, 3> targets_;
 };

@@ -6,8 +6,11 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <iterator>
+#include <span>
 
 namespace cassette {
 
@@ -65,11 +68,46 @@ void cut_stalled_output() {
   errno = saved_errno;
 }
 
+constexpr int fault_signal_numbers[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGABRT, SIGSYS};
+// The faults of an instruction, which meets its fault again when the handler
+// returns.
+constexpr int instruction_faults[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE};
+
+// What each fault signal did before the handler was installed: written before
+// the handler can run, read by it.
+struct sigaction actions_before[NSIG];
+
+bool is_one_of(int signal, std::span<const int> signals) {
+  return std::find(signals.begin(), signals.end(), signal) != signals.end();
+}
+
+// Sent by a process with kill, sigqueue or tgkill, not by the kernel; si_pid
+// names the sender.
+bool sent_by_a_process(const siginfo_t* info) {
+  return info != nullptr &&
+         (info->si_code == SI_USER || info->si_code == SI_QUEUE || info->si_code == SI_TKILL);
+}
+
 // The kernel's own SIGXFSZ, for a write of ours past the file size limit:
 // sent as by kill, from our own process.
 bool is_own_file_size_limit(int signal, const siginfo_t* info) {
   return signal == SIGXFSZ && info != nullptr && info->si_code == SI_USER &&
          info->si_pid == ::getpid();
+}
+
+bool is_request_of_another_process(const siginfo_t* info) {
+  return sent_by_a_process(info) && info->si_pid != ::getpid();
+}
+
+// A real fault goes to the action found before. A faulting instruction meets
+// its fault again on return from here; any other (a trap, a bad system call,
+// the program's own abort or raise) is raised again, and comes once the
+// handler has returned.
+void pass_on_fault(int signal, const siginfo_t* info) {
+  ::sigaction(signal, &actions_before[signal], nullptr);
+  if (info == nullptr || info->si_code <= 0 || !is_one_of(signal, instruction_faults)) {
+    ::raise(signal);
+  }
 }
 
 void on_signal(int signal, siginfo_t* info, void*) {
@@ -81,7 +119,9 @@ void on_signal(int signal, siginfo_t* info, void*) {
       resize_flag = true;
       break;
     default:
-      if (!is_own_file_size_limit(signal, info)) {
+      if (is_one_of(signal, fault_signal_numbers) && !is_request_of_another_process(info)) {
+        pass_on_fault(signal, info);
+      } else if (!is_own_file_size_limit(signal, info)) {
         end_flag = true;
         cut_stalled_output();
       }
@@ -103,16 +143,29 @@ std::vector<int> SignalFlags::end_signals() {
   return signals;
 }
 
+std::vector<int> SignalFlags::fault_signals() {
+  return {std::begin(fault_signal_numbers), std::end(fault_signal_numbers)};
+}
+
 SignalFlags::SignalFlags(Interrupt interrupt) : interrupt_(interrupt) {
   sigemptyset(&flagged_);
+  for (const int signal : fault_signal_numbers) {
+    ::sigaction(signal, nullptr, &actions_before[signal]);
+  }
   std::vector<int> handled = end_signals();
   handled.insert(handled.begin(), {SIGINT, SIGWINCH, SIGPIPE});
+  handled.insert(handled.end(), std::begin(fault_signal_numbers), std::end(fault_signal_numbers));
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
   for (const int signal : handled) {
     // Interrupted reads and writes go on; ppoll returns early all the same,
     // which is what wakes the waits.
     action.sa_flags = SA_RESTART;
+    // A fault of a stack that has run out can only be taken on another one,
+    // where a sanitizer has set one up.
+    if (is_one_of(signal, fault_signal_numbers)) {
+      action.sa_flags |= SA_ONSTACK;
+    }
     if (signal == SIGPIPE) {
       action.sa_handler = SIG_IGN;
     } else {

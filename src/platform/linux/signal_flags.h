@@ -8,23 +8,28 @@
 
 // The host's signals as flags: SIGINT is the break key; SIGTERM, SIGHUP and
 // every other catchable signal whose default ends the process ask the run to
-// end; SIGWINCH tells that the terminal changed its size. SIGPIPE is ignored,
-// so that a closed pipe is an error of its write.
+// end, and so do the fault signals when another process sends them; SIGWINCH
+// tells that the terminal changed its size. SIGPIPE is ignored, so that a
+// closed pipe is an error of its write.
 
 namespace cassette {
 
 class SignalFlags {
  public:
   // The signals that ask the run to end: every one whose default action ends
-  // the process and that a handler can take, but the break key's: SIGTERM,
-  // SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM,
-  // SIGPROF, SIGPWR, SIGIO, SIGSTKFLT and SIGRTMIN to SIGRTMAX. Left to their
-  // default are the ones that tell of a fault of the program itself (SIGSEGV,
-  // SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGABRT, SIGSYS): returning from their
-  // handler would meet the fault again. SIGXFSZ that the kernel sends for a
-  // write of our own past the file size limit asks nothing: that write fails
-  // with EFBIG and is reported as its file's failure.
+  // the process and that a handler can take, but the break key's and the
+  // fault signals: SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+  // SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGPWR, SIGIO, SIGSTKFLT and
+  // SIGRTMIN to SIGRTMAX. SIGXFSZ that the kernel sends for a write of our own
+  // past the file size limit asks nothing: that write fails with EFBIG and is
+  // reported as its file's failure.
   static std::vector<int> end_signals();
+  // The signals that tell of a fault of the program itself: SIGSEGV, SIGBUS,
+  // SIGILL, SIGFPE, SIGTRAP, SIGABRT and SIGSYS. Sent by another process (kill,
+  // sigqueue), each asks the run to end like the end signals, whatever its
+  // number; a real fault, or one the program raises itself (abort), keeps the
+  // action it had before (the default, or a sanitizer's report).
+  static std::vector<int> fault_signals();
 
   // What SIGINT is: the break key of a run at a terminal, or for a run
   // without one a request to end like SIGTERM.

@@ -212,6 +212,10 @@ void Channels::printer_tab_to(int n, StepSite step) {
   at_step(step, [&] { printers_.tab_to(printer_channel_port, n, step); });
 }
 
+void Channels::printer_copy(PrinterCopy& copy, const std::function<void()>& emit) {
+  printers_.send_copy(printer_channel_port, copy, emit);
+}
+
 void Channels::flush_printers() {
   printers_.flush();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <list>
 #include <optional>
 
@@ -40,6 +41,8 @@ class Channels {
   void printer_write(const Text& text, StepSite step = StepSite::here());
   void printer_end_line(StepSite step = StepSite::here());
   void printer_tab_to(int n, StepSite step = StepSite::here());
+  // One copy of a printout on the printer channel (see Printers::send_copy).
+  void printer_copy(PrinterCopy& copy, const std::function<void()>& emit);
 
   // Passes on the printer bytes that the host holds back, raising the error
   // of a port that fails: after the job prefix and after the copies of a

@@ -2,10 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
+#include <string>
 
 #include "host/end_requests.h"
 #include "host/printer_ports.h"
+#include "services/channels/printer_copy.h"
 #include "services/runtime/run_error.h"
 #include "services/values/text.h"
 
@@ -39,6 +43,13 @@ class Printers {
   // column is already past it.
   void tab_to(int port, int n, StepSite step);
 
+  // One copy of a printout that `emit` sends to `port` with the calls above,
+  // the same bytes whenever it starts at the same column, such as a label's
+  // copies: emit runs and copy keeps its bytes, unless copy already holds
+  // those of a start at the port's column, which are then sent again at
+  // once, each byte on behalf of the step that sent it first.
+  void send_copy(int port, PrinterCopy& copy, const std::function<void()>& emit);
+
   // The failures of held-back bytes and of jobs are reported at the step
   // that sent the port's last byte; the first is raised after all ports are
   // done, unless an end request cut a wait short: then the run ends as the
@@ -50,7 +61,7 @@ class Printers {
   // job that a form feed has closed is ended.
   void before_user_wait();
   // At the end of the run: every job still open is ended; the first failure
-  // is returned.
+  // is returned, none when the run ends on an end request.
   std::optional<RunError> end_open_jobs();
 
  private:
@@ -63,9 +74,15 @@ class Printers {
   };
 
   // A byte with what follows it: the LF after a CR, the line end at the
-  // width.
-  void send(int port, std::uint8_t byte, StepSite step);
-  void hand_over(int port, std::uint8_t byte, StepSite step);
+  // width, into the bytes of the call in progress.
+  void put(Port& state, std::uint8_t byte);
+  // Hands the bytes of the call over to the port, and keeps them in the
+  // copy being made, if any.
+  void hand_over(int port, StepSite step);
+  // Hands bytes over to the port; a fault is raised at the step that sent
+  // its byte.
+  template <typename StepAt>
+  void deliver(int port, std::span<const std::uint8_t> bytes, const StepAt& step_at);
   // Ends the port's job; the failure it gives, if any.
   std::optional<RunError> end_job(int port);
   std::optional<RunError> failure_of(int port, const PrinterStatus& status);
@@ -75,6 +92,10 @@ class Printers {
   PrinterPorts& ports_;
   EndRequests& end_requests_;
   std::array<Port, 3> ports_state_{};
+  // The bytes that one call sends, made before they are handed over; its
+  // room is kept from one call to the next.
+  std::basic_string<std::uint8_t> call_bytes_;
+  PrinterCopy* copy_being_made_ = nullptr;
 };
 
 }  // namespace cassette

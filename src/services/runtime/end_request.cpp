@@ -13,4 +13,9 @@ void raise_unless_ending(EndRequests& requests, const RunError& failure) {
   throw failure;
 }
 
+std::optional<RunError> failure_unless_ending(EndRequests& requests,
+                                              const std::optional<RunError>& failure) {
+  return requests.end_requested() ? std::nullopt : failure;
+}
+
 }  // namespace cassette

@@ -1,6 +1,7 @@
-"""End requests reaching the real program in the middle of long work: each
-ends the run as a break does, at once, with the terminal given back and the
-printer's capture holding whole copies.
+"""End requests reaching the real program in the middle of long work or at a
+prompt: each ends the run as a break does, at once, with the terminal given
+back, the printer's capture holding whole copies and the label file what was
+typed. The signals of a fault, sent with kill, are end requests too.
 
 Run as: end_requests_test.py PATH-OF-cassette-label
 """
@@ -11,12 +12,15 @@ import subprocess
 import time
 
 from e2e_runner import ProgramTest, golden, main
-from label_dialogue import print_label, to_menu
+from label_dialogue import create_label, label_file, print_label, to_menu
 from process_state import ended
 
 JOB_PREFIX = golden("job_prefix.prn")
 COPY = golden("mixtape.prn").removeprefix(JOB_PREFIX)
 END_SIGNALS = (signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT)
+# Sent by another process, the signals of a fault ask the run to end too.
+SENT_FAULTS = (signal.SIGSYS, signal.SIGTRAP, signal.SIGSEGV, signal.SIGBUS, signal.SIGILL,
+               signal.SIGFPE, signal.SIGABRT)
 # A hang guard only: the time to exit is measured by the benchmark.
 GUARD = 5
 
@@ -45,7 +49,7 @@ class EndRequestsTest(ProgramTest):
         self.assertIn("*Break*", tmux.text())
 
     def test_an_end_signal_during_a_long_print_keeps_whole_copies(self):
-        for signum in END_SIGNALS:
+        for signum in END_SIGNALS + SENT_FAULTS:
             with self.subTest(signal=signum.name):
                 tmux = self.start_print("MIXTAPE", 10**7)
                 # Well into the copies, and still printing.
@@ -72,6 +76,17 @@ class EndRequestsTest(ProgramTest):
                 self.assertIsNotNone(tmux.program_pid())
                 tmux.signal(signum)
                 self.assert_ended_as_a_break(tmux)
+
+    def test_a_fault_signal_sent_during_label_entry_keeps_the_label_file(self):
+        for signum in SENT_FAULTS:
+            with self.subTest(signal=signum.name):
+                tmux = self.start()
+                to_menu(tmux)
+                create_label(tmux, "MIX", [("ENTER CASSETTE NAME", "NAME")])
+                tmux.wait_for("ENTER THE # OF TITLES")
+                tmux.signal(signum)
+                self.assert_ended_as_a_break(tmux)
+                self.assertEqual(self.read_file(tmux, "MIX.lbl"), label_file([b"NAME"]))
 
     def test_the_terminal_going_away_mid_print_ends_the_process(self):
         tmux = self.start_print("MIXTAPE", 10**7)

@@ -2,10 +2,14 @@
 // long work: waiting for a key, a pause, a tone, a printer stall, the copy
 // loop and the read of a file. Each ends the run as a break does: "*Break*",
 // the files closed with what they hold, exit status 0; long work stops
-// within one turn of its loop.
+// within one turn of its loop. So does every fault signal that another
+// process sends; one that the program raises itself keeps its default.
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,15 +28,33 @@ namespace {
 
 enum class Moment { key_wait, sleep, tone, printer_byte, record_read };
 
-// Raises the signal once, at the nth time the moment comes.
+enum class Sender { the_program, another_process };
+
+// Another process sends the signal with kill; it has come once that process is waited for.
+void send_from_another_process(int signal) {
+  const pid_t program = ::getpid();
+  const pid_t sender = ::fork();
+  if (sender == 0) {
+    ::kill(program, signal);
+    ::_exit(0);
+  }
+  ::waitpid(sender, nullptr, 0);
+}
+
+// Sends the signal once, at the nth time the moment comes.
 struct Trigger {
   Moment moment;
   int nth;
   int signal;
+  Sender sender;
   int seen = 0;
   void at(Moment now) {
     if (now == moment && ++seen == nth) {
-      ::raise(signal);
+      if (sender == Sender::the_program) {
+        ::raise(signal);
+      } else {
+        send_from_another_process(signal);
+      }
     }
   }
 };
@@ -136,9 +158,9 @@ const WaitKind wait_kinds[] = {
 
 // The run in a process of its own, since the end flag, once set, stays for
 // the process; the checks' failures are its output and exit status.
-void run_and_check(const WaitKind& kind, int signal) {
+void run_and_check(const WaitKind& kind, int signal, Sender sender = Sender::the_program) {
   SignalFlags flags;
-  Trigger trigger{kind.moment, kind.nth, signal};
+  Trigger trigger{kind.moment, kind.nth, signal, sender};
   ConsoleHost host;
   SignalledKeyboard keyboard(host.keyboard, flags, trigger);
   SignalledClock clock(host.clock, trigger);
@@ -203,6 +225,41 @@ TEST(EndRequest, EverySignalAtEveryWaitEndsTheRunAsABreak) {
       SCOPED_TRACE(std::string(kind.name) + ", " + signal_name(signal));
       EXPECT_EXIT(run_and_check(kind, signal), ::testing::ExitedWithCode(0), "");
     }
+  }
+}
+
+TEST(EndRequest, EveryFaultSignalSentByAnotherProcessEndsTheRunAsABreak) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const WaitKind& kind : wait_kinds) {
+    for (const int signal : SignalFlags::fault_signals()) {
+      SCOPED_TRACE(std::string(kind.name) + ", " + signal_name(signal));
+      EXPECT_EXIT(run_and_check(kind, signal, Sender::another_process),
+                  ::testing::ExitedWithCode(0), "");
+    }
+  }
+}
+
+// Killed by the signal, as its default does; in a build with AddressSanitizer, whose report
+// takes the faults it watches, the report's exit status will do.
+bool ended_by_the_signal(int status, int signal) {
+#ifdef __SANITIZE_ADDRESS__
+  if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+    return true;
+  }
+#endif
+  return WIFSIGNALED(status) && WTERMSIG(status) == signal;
+}
+
+TEST(EndRequest, AFaultSignalOfTheProgramsOwnKeepsItsDefault) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The faults leave no core behind.
+  const rlimit no_core{0, 0};
+  ::setrlimit(RLIMIT_CORE, &no_core);
+  for (const int signal : SignalFlags::fault_signals()) {
+    SCOPED_TRACE(signal_name(signal));
+    EXPECT_EXIT(
+        run_and_check(wait_kinds[0], signal, Sender::the_program),
+        [signal](int status) { return ended_by_the_signal(status, signal); }, "");
   }
 }
 

@@ -147,5 +147,16 @@ TEST_F(PrintJobsTest, AJobFailingAtTheRunsEndIsReportedAtItsLastByte) {
   EXPECT_EQ(at_run_end.substr(0, 12), "Device Fault");
 }
 
+// The host tells that an end request cut the job's end short; the program
+// takes it for the end it is, not for a fault.
+TEST_F(PrintJobsTest, AJobsEndCutShortByAnEndRequestIsNoFault) {
+  program.printers.fail_next_job(1, {.time_out = true});
+  program.keys().type(to_menu + print_request("0")).request_end();
+  program.run([this] { run_program(program.state); });
+  EXPECT_EQ(jobs(), std::vector<std::string>{job_prefix});
+  EXPECT_EQ(report(), "");
+  EXPECT_NE(screen_text(program.screen()).find("*Break*"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace cassette::testing

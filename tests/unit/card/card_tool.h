@@ -210,12 +210,14 @@ class CardToolTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(directory_); }
 
   // The tool's exit status, run in the test's directory with a home of its own; -1 if a
-  // signal ended it. The time limit only guards against a hang.
-  int run_card(const std::string& arguments) {
+  // signal ended it. The time limit only guards against a hang. runner goes before the tool;
+  // its standard output goes to stdout.txt or the given file.
+  int run_card(const std::string& arguments, const std::string& runner = "",
+               const std::string& standard_output = "stdout.txt") {
     const std::string command =
         "cd '" + directory_.string() + "' && HOME='" + (directory_ / "home").string() +
-        "' XDG_CONFIG_HOME= " + std::string(leak_rules) + " timeout -s KILL 60 '" CARD_TOOL "' " +
-        arguments + " >stdout.txt 2>stderr.txt";
+        "' XDG_CONFIG_HOME= " + std::string(leak_rules) + " timeout -s KILL 60 " + runner + "'" +
+        CARD_TOOL "' " + arguments + " >" + standard_output + " 2>stderr.txt";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) && WEXITSTATUS(status) < 128 ? WEXITSTATUS(status) : -1;
   }

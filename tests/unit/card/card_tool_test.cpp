@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -371,20 +373,106 @@ TEST_F(CardToolTest, TheLabelsOfTheLabelMakerMakeTheirCard) {
 }
 
 TEST_F(CardToolTest, AnInterruptedRunLeavesNoFile) {
-  write("card.pdf", "before");
-  // The signal comes once the temporary file is there, or not at all if the run has ended.
-  const std::string command = "cd '" + directory_.string() +
-                              "' || exit; '" CARD_TOOL
-                              "' mixtape.lbl --copies 100000 -o card.pdf 2>/dev/null & tool=$!; "
-                              "while kill -0 $tool 2>/dev/null && ! ls .card.pdf.* >/dev/null "
-                              "2>&1; do sleep 0.01; done; kill -TERM $tool; wait $tool; echo $?";
-  const std::string status = command_output(command);
-  EXPECT_EQ(status, "143\n");
-  EXPECT_EQ(contents(file("card.pdf")), "before");
-  for (const auto& entry : fs::directory_iterator(directory_)) {
-    EXPECT_EQ(entry.path().filename().string().find(".card.pdf"), std::string::npos)
-        << entry.path();
+  for (const char* signal : {"TERM", "KILL"}) {
+    fs::remove_all(directory_);
+    fs::create_directories(directory_);
+    write("mixtape.lbl", cassette::testing::golden_file("mixtape.lbl"));
+    write("card.pdf", "before");
+    // The signal comes once the tool has its temporary file open in the directory, unnamed (as
+    // #INODE) or under a hidden name, or not at all if the run has ended.
+    const std::string command =
+        "cd '" + directory_.string() +
+        "' || exit; '" CARD_TOOL
+        "' mixtape.lbl --copies 100000 -o card.pdf 2>/dev/null & tool=$!; "
+        "while kill -0 $tool 2>/dev/null && ! ls -l /proc/$tool/fd 2>/dev/null | grep -Eq -- '-> " +
+        directory_.string() + "/(#|\\.card\\.pdf\\.)'; do sleep 0.01; done; kill -" + signal +
+        " $tool; wait $tool 2>/dev/null; echo $?";
+    EXPECT_EQ(command_output(command), std::string(signal) == "TERM" ? "143\n" : "137\n") << signal;
+    EXPECT_EQ(contents(file("card.pdf")), "before") << signal;
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(directory_)) {
+      left.push_back(entry.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"card.pdf", "mixtape.lbl"})) << signal;
   }
+}
+
+// The user's layouts are read on every run: only a regular file of at most 1 MiB. Anything else
+// is left out with a note, and the run goes on with the shipped layouts; none waits on it (a
+// FIFO) or fills the memory with it (/dev/zero).
+TEST_F(CardToolTest, AUsersLayoutsFileThatIsNoFileIsLeftOutWithANote) {
+  const fs::path user_file = directory_ / "home/.config/cassette-label/card-layouts";
+  fs::create_directories(user_file.parent_path());
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    const char* why;
+  } cases[] = {
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo(user_file.c_str(), 0600), 0); }, "not a regular file"},
+      {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", user_file); },
+       "not a regular file"},
+      {"a directory", [&] { fs::create_directory(user_file); }, "not a regular file"},
+      {"a file of 1 MiB and a byte",
+       [&] { std::ofstream(user_file) << std::string((1 << 20) + 1, '#'); }, "larger than 1 MiB"},
+  };
+  for (const auto& [what, make, why] : cases) {
+    fs::remove_all(user_file);
+    make();
+    const std::string note = "cassette-label-card: note: the card layouts '" + user_file.string() +
+                             "' are not read: it is " + why + "\n";
+    EXPECT_EQ(layouts().size(), 3u) << what;
+    EXPECT_EQ(errors(), note) << what;
+    EXPECT_EQ(run_card("mixtape.lbl -o card.pdf"), 0) << what;
+    EXPECT_EQ(errors(), note) << what;
+    EXPECT_TRUE(fs::exists(file("card.pdf"))) << what;
+  }
+}
+
+TEST_F(CardToolTest, TheUsersLayoutNamesAreListedWithTheirControlCharactersVisible) {
+  fs::create_directories(directory_ / "home/.config/cassette-label");
+  write("home/.config/cassette-label/card-layouts",
+        "red\x1b[31m 4 spine=0.5 front=2.5 -- rings \x07 the bell\n");
+  EXPECT_EQ(run_card("--list-layouts"), 0) << errors();
+  EXPECT_NE(output().find("\nred^[[31m  (3 x 4 in: spine=0.5 front=2.5)  rings ^G the bell\n"),
+            std::string::npos)
+      << output();
+  EXPECT_EQ(output().find_first_of("\x1b\x07"), std::string::npos);
+}
+
+// Whoever may not enter the directory of the user's layouts (HOME of another user) has none:
+// the run goes on without a word. The superuser enters every directory, so it runs the tool
+// as nobody.
+TEST_F(CardToolTest, ALayoutsDirectoryThatCannotBeEnteredIsPassedOver) {
+  const fs::path config = directory_ / "home/.config";
+  fs::create_directories(config / "cassette-label");
+  write("home/.config/cassette-label/card-layouts", "mine 4 spine=0.5 front=2.5\n");
+  fs::permissions(config, fs::perms::none);
+  const std::string someone_else =
+      ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  EXPECT_EQ(run_card("--list-layouts", someone_else), 0) << errors();
+  EXPECT_EQ(errors(), "");
+  EXPECT_NE(output().find("standard  ("), std::string::npos) << output();
+  EXPECT_EQ(output().find("mine"), std::string::npos) << output();
+  fs::permissions(config, fs::perms::owner_all);
+}
+
+TEST_F(CardToolTest, StandardOutputOnAFullDeviceFailsTheRun) {
+  for (const char* arguments : {"--list-layouts", "--help", "mixtape.lbl -o - --format pdf",
+                                "mixtape.lbl -o - --format png", "mixtape.lbl -o - --format svg"}) {
+    EXPECT_EQ(run_card(arguments, "", "/dev/full"), 1) << arguments;
+    EXPECT_EQ(errors(),
+              "cassette-label-card: cannot write to standard output: No space left on device\n")
+        << arguments;
+  }
+}
+
+TEST_F(CardToolTest, APngTooLargeToDrawNamesTheCardsOwnOptions) {
+  EXPECT_EQ(run_card("mixtape.lbl --copies 100000 --dpi 1200 -o card.png"), 1);
+  EXPECT_EQ(errors(),
+            "cassette-label-card: the PNG would be 10200 x 660000000 pixels, more than can be "
+            "drawn: choose fewer --copies, or a lower --dpi\n");
+  EXPECT_FALSE(fs::exists(file("card.png")));
 }
 
 }  // namespace

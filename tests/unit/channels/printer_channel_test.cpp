@@ -167,5 +167,107 @@ TEST_F(PrinterChannelTest, FlushingReachesEveryPortAndRaisesTheFirstFailure) {
   EXPECT_EQ(error_of([&] { channels.flush_printers(); }), 0);
 }
 
+// A printout whose copies are sent with printer_copy: each copy's bytes, and
+// how often its emit ran.
+struct CopyCase {
+  const char* label;
+  Text before;  // sent first, so that the first copy starts at its column
+  std::function<void(Channels&)> emit;
+  int emitted;  // of 4 copies
+};
+
+class PrinterCopyTest : public ChannelsTest, public ::testing::WithParamInterface<CopyCase> {};
+
+// The copies are the bytes that emit itself sends each time, however the
+// column stands; emit runs again only when a copy starts at another column.
+TEST_P(PrinterCopyTest, SendsWhatEmitSends) {
+  const CopyCase& copies = GetParam();
+  ProgramHost emitted_each_time;
+  emitted_each_time.channels.printer_write(copies.before);
+  channels.printer_write(copies.before);
+  PrinterCopy copy;
+  int emitted = 0;
+  for (int i = 0; i < 4; ++i) {
+    copies.emit(emitted_each_time.channels);
+    channels.printer_copy(copy, [&] {
+      ++emitted;
+      copies.emit(channels);
+    });
+    EXPECT_EQ(printers.received(1), emitted_each_time.printers.received(1)) << i;
+  }
+  EXPECT_EQ(emitted, copies.emitted);
+  channels.printer_write(Text(50, 'z'));
+  emitted_each_time.channels.printer_write(Text(50, 'z'));
+  EXPECT_EQ(printers.received(1), emitted_each_time.printers.received(1)) << "after";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, PrinterCopyTest,
+    ::testing::Values(CopyCase{"BackToTheirColumn", "C",
+                               [](Channels& c) {
+                                 c.printer_write("\x1B\x45");
+                                 c.printer_write(Text(100, 'x'));
+                                 c.printer_end_line();
+                                 c.printer_tab_to(3);
+                                 c.printer_write("\x0C");
+                               },
+                               2},
+                      CopyCase{"AtColumnZero", "",
+                               [](Channels& c) {
+                                 c.printer_write("ABC");
+                                 c.printer_end_line();
+                               },
+                               1},
+                      CopyCase{"NeverBack", "", [](Channels& c) { c.printer_write(Text(30, 'y')); },
+                               4},
+                      CopyCase{"Empty", "", [](Channels&) {}, 1}),
+    [](const auto& info) { return info.param.label; });
+
+TEST_F(PrinterChannelTest, ACopyThatReachesAnotherPortIsEmittedEachTime) {
+  PrinterCopy copy;
+  int emitted = 0;
+  for (int i = 0; i < 3; ++i) {
+    channels.printer_copy(copy, [&] {
+      ++emitted;
+      channels.printer_write("A");
+      channels.open_for_output(1, "LPT2:P.lbl");
+      channels.write_line(1, "B");
+      channels.close_channel(1);
+      channels.printer_end_line();
+    });
+  }
+  EXPECT_EQ(emitted, 3);
+  EXPECT_EQ(printers.received(1), "A\r\nA\r\nA\r\n");
+  EXPECT_EQ(printers.received(2), "B\r\nB\r\nB\r\n");
+}
+
+// A byte of a copy sent again fails at the step that sent it first; paper
+// out alone lets the rest go on.
+TEST_F(PrinterChannelTest, AFaultInACopySentAgainIsReportedAtTheStepOfItsByte) {
+  constexpr StepSite first = StepSite::here();
+  constexpr StepSite second = StepSite::here();
+  const auto emit = [&] {
+    channels.printer_write("AB", first);
+    channels.printer_write("CD", second);
+    channels.printer_end_line(first);
+  };
+  PrinterCopy copy;
+  printers.fail_at(1, 7, {.paper_out = true});
+  printers.fail_at(1, 15, {.error = true});
+  for (int i = 0; i < 2; ++i) {
+    channels.printer_copy(copy, emit);
+  }
+  EXPECT_EQ(printers.received(1), "ABCD\r\nABCD\r\n");
+  try {
+    channels.printer_copy(copy, [] { FAIL() << "emitted again"; });
+    ADD_FAILURE() << "no fault";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.code, 25);
+    EXPECT_EQ(error.location, step_location(second));
+    EXPECT_NE(error.location, step_location(first));
+  }
+  EXPECT_EQ(printers.received(1), "ABCD\r\nABCD\r\nABC");
+}
+
 }  // namespace
 }  // namespace cassette::testing

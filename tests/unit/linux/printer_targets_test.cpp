@@ -9,6 +9,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <thread>
 
 #include "platform/linux/block_printers.h"
@@ -88,6 +90,32 @@ TEST_F(PrinterTargetsTest, ACaptureFileIsCreatedAndAppendedTo) {
     EXPECT_EQ(send_all(ports, 1, bytes), PrinterStatus{});
     EXPECT_EQ(read_file(capture), "first\r\n" + bytes);
   }
+}
+
+// Runs of bytes of every length, and bytes one by one, make the same file;
+// a plain file always has room, so nothing asks it what it holds.
+TEST(CaptureFile, TakesRunsAsByteAfterByteAndNeverAsksWhatIsQueued) {
+  EXPECT_EXIT(
+      {
+        const TempDirectory temp;
+        SignalFlags signals;
+        const std::string bytes = many_bytes(1 << 20);
+        CaptureFilePrinter printer(signals, temp.file("lpt1.prn"));
+        const bool forbidden = forbid_system_calls({SYS_ioctl});
+        std::span<const std::uint8_t> rest(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                           bytes.size());
+        bool sent = true;
+        for (std::size_t run = 0; !rest.empty(); run = (run * 5 + 3) % 100'003) {
+          const std::size_t length = std::min(run, rest.size());
+          sent = sent &&
+                 (length == 0 ? printer.send(rest.front()) == PrinterStatus{}
+                              : printer.send_bytes(rest.first(length)) == SentBytes{length, {}});
+          rest = rest.subspan(std::max<std::size_t>(length, 1));
+        }
+        sent = sent && printer.flush() == PrinterStatus{};
+        std::_Exit(forbidden && sent && read_file(temp.file("lpt1.prn")) == bytes ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(PrinterTargetsTest, ACaptureFileThatCannotBeWrittenIsADeviceFault) {
@@ -321,8 +349,10 @@ TEST(PrinterWaits, EndOnAnEndRequest) {
     return send_all(printer, many_bytes(100000)).time_out;
   });
   expect_woken_by_an_end_request([](SignalFlags& signals) {
+    // The host tells what became of the job; what that means is for the program to say.
     LinuxPrinterPorts ports(signals, Settings{"|cat > /dev/null; kill -TERM $PPID; exec sleep 20"});
-    return send_all(ports, 1, "label") == PrinterStatus{} && ports.end_job(1) == PrinterStatus{};
+    return send_all(ports, 1, "label") == PrinterStatus{} &&
+           ports.end_job(1) == PrinterStatus{.time_out = true};
   });
   expect_woken_by_an_end_request([](SignalFlags& signals) {
     const TempDirectory temp;

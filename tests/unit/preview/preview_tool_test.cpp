@@ -768,6 +768,23 @@ TEST_F(PreviewToolTest, TheOutputKeepsWhatItIs) {
   EXPECT_EQ(names, (std::vector<std::string>{"fifo.svg", "private.pdf"}));
 }
 
+// Whatever the tool writes on standard output, a full device there fails the run with one line
+// (libpng adds none of its own).
+TEST_F(PreviewToolTest, StandardOutputOnAFullDeviceFailsTheRun) {
+  for (const char* arguments :
+       {"lpt1.prn -o - --format pdf", "lpt1.prn -o - --format png", "lpt1.prn -o - --format svg",
+        "--list-sheets", "--help", "--version"}) {
+    SCOPED_TRACE(arguments);
+    const std::string command = "cd '" + directory_.string() + "' && '" PREVIEW_TOOL "' " +
+                                arguments + " >/dev/full 2>stderr.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(errors(),
+              "cassette-label-preview: cannot write to standard output: No space left on device\n");
+  }
+}
+
 // A drawing that grows past the limit of a file's size fails as a write, leaving nothing.
 TEST_F(PreviewToolTest, AFilePastTheLimitOfSizeIsAWriteError) {
   write_stream("lpt1.prn", mixtape_stream(50));
@@ -810,10 +827,10 @@ TEST_F(PreviewToolTest, ASignalRemovesTheUnfinishedFile) {
     const std::vector<std::uint8_t> stream = mixtape_stream(3);
     ASSERT_EQ(write(input[1], stream.data(), stream.size()), static_cast<ssize_t>(stream.size()));
     // The first pages are drawn into the temporary file as they come.
-    for (int wait = 0; wait < 1000 && strays().empty(); ++wait) {
+    for (int wait = 0; wait < 1000 && !has_file_open_in(tool, directory_); ++wait) {
       usleep(10000);
     }
-    EXPECT_EQ(strays().size(), 1u);
+    EXPECT_TRUE(has_file_open_in(tool, directory_));
     kill(tool, signal_number);
     int wait_status = 0;
     waitpid(tool, &wait_status, 0);

@@ -1,12 +1,14 @@
-// Reading back what the tool made: a file's bytes, and what a command such as pdfinfo says of
-// it on its standard output.
+// Reading back what the tool made: a file's bytes, what a command such as pdfinfo says of it on
+// its standard output, and whether the running tool has a file open in a directory.
 #pragma once
 
+#include <sys/types.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 
 namespace cassette::preview::testing {
 
@@ -25,6 +27,20 @@ inline std::string command_output(const std::string& command) {
     pclose(pipe);
   }
   return text;
+}
+
+// Whether the process has a file open in the directory: one with a name there, or one without
+// a name made there (O_TMPFILE, seen as "#INODE (deleted)").
+inline bool has_file_open_in(pid_t process, const std::filesystem::path& directory) {
+  std::error_code error;
+  const std::filesystem::path descriptors = "/proc/" + std::to_string(process) + "/fd";
+  for (const auto& entry : std::filesystem::directory_iterator(descriptors, error)) {
+    if (std::filesystem::read_symlink(entry.path(), error).parent_path() ==
+        std::filesystem::weakly_canonical(directory, error)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace cassette::preview::testing

@@ -15,10 +15,21 @@
 #include "output/diagnostics.h"
 #include "output/drawing_file.h"
 #include "output/picture.h"
+#include "output/tool_run.h"
+#include "platform/codec/visible_text.h"
 #include "tracks/cover_art.h"
 
 namespace cassette::card {
 namespace {
+
+// The layouts there are, with a note for each of the user's files left out.
+std::vector<CardLayout> known_layouts() {
+  LayoutCatalogue catalogue = read_layouts(layout_files());
+  for (const std::string& skipped : catalogue.skipped) {
+    output::report(program_name, "note: " + skipped);
+  }
+  return std::move(catalogue.layouts);
+}
 
 // The card's texts and what its cover is looked for in: the label files' directory, or the
 // tracks.
@@ -98,7 +109,7 @@ std::optional<tracks::CoverArt> cover_art(const CoverChoice& choice, const ReadI
 }  // namespace
 
 int write_card(const CardOptions& options) {
-  const std::vector<CardLayout> layouts = read_layouts(layout_files());
+  const std::vector<CardLayout> layouts = known_layouts();
   const CardLayout& layout = find_layout(layouts, options.layout);
   output::Diagnostics diagnostics(std::cerr, program_name);
   const std::optional<ReadInput> input = read_input(options, diagnostics);
@@ -136,8 +147,9 @@ int write_card(const CardOptions& options) {
   const output::StripSize strip{finish.paper.width,
                                 finish.paper.height * static_cast<double>(sheets)};
   output::DrawingFile file(options.output);
-  const auto writer = output::format_writer(options.format, file.sink(), program_name, strip,
-                                            options.dots_per_inch);
+  const auto writer =
+      output::format_writer(options.format, file.sink(), program_name, strip, options.dots_per_inch,
+                            "choose fewer --copies, or a lower --dpi");
   card_sheets(card, *face, finish, options.copies,
               [&](output::OutputPage&& page) { writer->add_page(std::move(page)); });
   writer->finish();
@@ -146,7 +158,7 @@ int write_card(const CardOptions& options) {
 }
 
 void list_layouts() {
-  for (const CardLayout& layout : read_layouts(layout_files())) {
+  for (const CardLayout& layout : known_layouts()) {
     std::string panels;
     for (const PanelShape& panel : layout.panels) {
       char width[32];
@@ -155,7 +167,9 @@ void list_layouts() {
     }
     char size[64];
     std::snprintf(size, sizeof size, "%g x %g in", layout.width(), layout.height);
-    std::cout << layout.name << "  (" << size << ": " << panels << ")  " << layout.description
+    // The user's names and descriptions may hold control characters.
+    std::cout << visible_text(layout.name + "  (" + size + ": " + panels + ")  " +
+                              layout.description)
               << '\n';
   }
 }

@@ -5,13 +5,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
+#include <unordered_map>
 
 #include "output/number_text.h"
+#include "output/regular_file.h"
 #include "output/tool_error.h"
 
 namespace cassette::card {
@@ -84,12 +83,11 @@ CardLayout parse_line(const std::string& line, const std::string& where) {
   return layout;
 }
 
-std::optional<std::string> file_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    return std::nullopt;
-  }
-  return std::string(std::istreambuf_iterator<char>(in), {});
+// The user's file is there only when the user made one; behind a directory that the user may not
+// enter (HOME of another user), it is none of theirs either.
+bool is_not_there(const output::RegularFileText& file) {
+  return file.outcome == output::RegularFileText::Outcome::cannot_open &&
+         (file.error == ENOENT || file.error == ENOTDIR || file.error == EACCES);
 }
 
 std::string program_directory() {
@@ -158,30 +156,32 @@ std::vector<std::string> layout_files() {
   return files;
 }
 
-std::vector<CardLayout> read_layouts(const std::vector<std::string>& files) {
-  std::vector<CardLayout> layouts;
+LayoutCatalogue read_layouts(const std::vector<std::string>& files) {
+  LayoutCatalogue catalogue;
+  std::unordered_map<std::string, std::size_t> index;  // of each name in the layouts
   for (std::size_t i = 0; i < files.size(); ++i) {
-    const auto text = file_text(files[i]);
-    if (!text) {
-      // The user's file is there only when the user made one.
-      if (i == 0 || errno != ENOENT) {
-        throw output::ToolError("cannot read the card layouts '" + files[i] +
-                                "': " + std::strerror(errno));
+    const output::RegularFileText file =
+        output::read_regular_file(files[i], max_layouts_file_bytes);
+    if (file.outcome != output::RegularFileText::Outcome::read) {
+      const std::string why = output::why_not_read(file, max_layouts_file_bytes);
+      if (i == 0) {
+        throw output::ToolError("cannot read the card layouts '" + files[i] + "': " + why);
+      }
+      if (!is_not_there(file)) {
+        catalogue.skipped.push_back("the card layouts '" + files[i] + "' are not read: " + why);
       }
       continue;
     }
-    for (CardLayout& layout : parse_layouts(*text, files[i])) {
-      const auto same = std::find_if(layouts.begin(), layouts.end(), [&](const CardLayout& known) {
-        return known.name == layout.name;
-      });
-      if (same != layouts.end()) {
-        *same = std::move(layout);
+    for (CardLayout& layout : parse_layouts(file.text, files[i])) {
+      const auto [known, added] = index.try_emplace(layout.name, catalogue.layouts.size());
+      if (added) {
+        catalogue.layouts.push_back(std::move(layout));
       } else {
-        layouts.push_back(std::move(layout));
+        catalogue.layouts[known->second] = std::move(layout);
       }
     }
   }
-  return layouts;
+  return catalogue;
 }
 
 const CardLayout& find_layout(const std::vector<CardLayout>& layouts, std::string_view name) {

@@ -21,7 +21,8 @@ struct Request {
 std::unique_ptr<output::PageWriter> writer_for(const Request& request, output::ByteSink& sink,
                                                const output::StripSize& size) {
   return output::format_writer(request.options.format, sink, program_name, size,
-                               request.options.dots_per_inch);
+                               request.options.dots_per_inch,
+                               "choose fewer pages with --pages, or a lower --dpi");
 }
 
 struct PassResult {
