@@ -74,6 +74,9 @@ LAYERS = {
     # The track sources: readers of lists, playlists, CUE sheets, tags and directories, giving
     # tracks of UTF-8 texts and telling their problems through the tools' diagnostics.
     "tools/tracks": layer(("tools/output/diagnostics.h",), "std", "io", "taglib", "libcue"),
+    # A record's cover is a picture file of a bounded size, read as the tools read the user's.
+    "tools/tracks/cover_art.cpp": layer(("tools/output/diagnostics.h",
+                                         "tools/output/regular_file.h"), "std", "io", "taglib"),
     # The label maker: a second front end beside app, on the label's own code below the
     # dialogues. Its planning turns the tracks into labels; its writing writes and prints them
     # through the program's channels; its command line reads the options and wires the program

@@ -14,11 +14,11 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string_view>
 #include <system_error>
+
+#include "output/regular_file.h"
 
 namespace cassette::tracks {
 
@@ -97,30 +97,14 @@ std::optional<CoverArt> mp4_cover(TagLib::MP4::Tag* tag, const fs::path& audio) 
   return covers.isEmpty() ? std::nullopt : art_of(covers.front().data(), audio);
 }
 
-// The file's bytes, if it is a regular file of a picture's size.
+// The file's bytes, if it is a regular file of a picture's size; else why not.
 std::optional<std::string> picture_bytes(const fs::path& path, std::string& problem) {
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  if (error) {
-    problem = error.message();
+  output::RegularFileText file = output::read_regular_file(path.string(), largest_picture);
+  if (file.outcome != output::RegularFileText::Outcome::read) {
+    problem = output::why_not_read(file, largest_picture);
     return std::nullopt;
   }
-  if (!fs::is_regular_file(status)) {
-    problem = "not a file";
-    return std::nullopt;
-  }
-  const std::uintmax_t size = fs::file_size(path, error);
-  if (error || size > largest_picture) {
-    problem = error ? error.message() : "too large for a picture";
-    return std::nullopt;
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes(std::istreambuf_iterator<char>(in), {});
-  if (!in && !in.eof()) {
-    problem = "cannot be read";
-    return std::nullopt;
-  }
-  return bytes;
+  return std::move(file.text);
 }
 
 }  // namespace

@@ -297,7 +297,7 @@ TEST_F(CardSourcesTest, ABadPictureOrAMixOfInputsIsOneLineAndNoFile) {
       {"eighties.txt --cover noise.jpg -o card.pdf", 1, "cannot read the picture noise.jpg"},
       {"eighties.txt --cover text.jpg -o card.pdf", 1, "neither a PNG nor a JPEG picture"},
       {"eighties.txt --cover missing.jpg -o card.pdf", 1, "missing.jpg: No such file or directory"},
-      {"eighties.txt --cover home -o card.pdf", 1, "home: not a file"},
+      {"eighties.txt --cover home -o card.pdf", 1, "home: it is not a regular file"},
       {"eighties.txt missing.txt -o card.pdf", 1, "missing.txt: no such file or directory"},
       {"mixtape.lbl eighties.txt -o card.pdf", 2,
        "'mixtape.lbl' is a label file and 'eighties.txt' a track"},

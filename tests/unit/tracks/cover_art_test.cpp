@@ -92,7 +92,7 @@ TEST_F(CoverArtTest, TheFilesBesideInTheirOrderWhateverTheirCase) {
   std::ostringstream said;
   output::Diagnostics diagnostics(said, "tool");
   EXPECT_EQ(read_cover_file(temp.path(), diagnostics), std::nullopt);
-  EXPECT_NE(said.str().find(": not a file"), std::string::npos) << said.str();
+  EXPECT_NE(said.str().find(": it is not a regular file"), std::string::npos) << said.str();
 }
 
 }  // namespace

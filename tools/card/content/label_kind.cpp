@@ -1,12 +1,9 @@
 #include "card/content/label_kind.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <array>
 #include <cctype>
+
+#include "output/regular_file.h"
 
 namespace cassette::card {
 namespace {
@@ -27,25 +24,14 @@ bool has_label_extension(const std::string& path) {
 }
 
 bool holds_a_label(const std::string& path) {
-  // Without waiting: a pipe opened for reading would wait for a writer, and is no label.
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (descriptor < 0) {
+  const output::RegularFileText file = output::read_regular_file(path, largest_label);
+  const std::string& bytes = file.text;
+  if (file.outcome != output::RegularFileText::Outcome::read || bytes.empty() ||
+      bytes.size() % record_size != 0) {
     return false;
   }
-  struct stat status {};
-  std::array<char, largest_label> bytes{};
-  ssize_t length = -1;
-  if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
-      static_cast<std::size_t>(status.st_size) <= largest_label) {
-    length = ::pread(descriptor, bytes.data(), bytes.size(), 0);
-  }
-  ::close(descriptor);
-  if (length <= 0 || static_cast<std::size_t>(length) % record_size != 0) {
-    return false;
-  }
-  const auto end = bytes.begin() + length;
-  const auto mark = std::find(bytes.begin(), end, end_mark);
-  return mark != end && std::all_of(mark + 1, end, [](char c) { return c == '\0'; });
+  const std::size_t mark = bytes.find(end_mark);
+  return mark != std::string::npos && bytes.find_first_not_of('\0', mark + 1) == std::string::npos;
 }
 
 }  // namespace
