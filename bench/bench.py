@@ -431,7 +431,7 @@ def main():
     rows.extend(preview_rows(preview, peak_rss, one))
     rows.extend(card_rows(card, peak_rss))
     rows.extend(end_request_rows(program, Row))
-    rows.extend(make_rows(make, Row))
+    rows.extend(make_rows(make, peak_rss, Row))
 
     table = [("what", "measured", "budget", "within")]
     table += [(r.what, r.measured, r.budget, "yes" if r.within else "NO") for r in rows]

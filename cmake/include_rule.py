@@ -77,6 +77,9 @@ LAYERS = {
     # A record's cover is a picture file of a bounded size, read as the tools read the user's.
     "tools/tracks/cover_art.cpp": layer(("tools/output/diagnostics.h",
                                          "tools/output/regular_file.h"), "std", "io", "taglib"),
+    # A source opened without waiting on a FIFO; libcue's messages caught off the terminal.
+    "tools/tracks/source_file.cpp": layer((), "std", "io", "os"),
+    "tools/tracks/standard_error.cpp": layer((), "std", "io", "os"),
     # The label maker: a second front end beside app, on the label's own code below the
     # dialogues. Its planning turns the tracks into labels; its writing writes and prints them
     # through the program's channels; its command line reads the options and wires the program

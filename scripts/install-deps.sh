@@ -17,7 +17,8 @@ run_packages=(cmake ninja-build g++ pkg-config python3 gzip dpkg-dev file
 test_packages=(libgtest-dev libgmock-dev libgmp-dev libmpfr-dev libbenchmark-dev
   clang libclang-rt-dev tmux mandoc valgrind lintian passwd util-linux procps
   cups cups-client cups-filters netcat-openbsd poppler-utils enscript ghostscript
-  sox flac vorbis-tools opus-tools lame eyed3)
+  sox flac vorbis-tools opus-tools lame wavpack musepack-tools speex ffmpeg python3-mutagen
+  eyed3)
 
 packages=("${run_packages[@]}")
 case ${1:-} in

@@ -18,7 +18,7 @@ std::optional<int> whole_number(std::string_view digits) {
   return value;
 }
 
-std::string two_digits(int value) {
+std::string two_digits(std::int64_t value) {
   return std::string(1, static_cast<char>('0' + value / 10)) + static_cast<char>('0' + value % 10);
 }
 
@@ -47,9 +47,12 @@ std::optional<int> parse_duration(std::string_view text) {
   return seconds;
 }
 
-std::string format_duration(int seconds) {
-  const int hours = seconds / 3600;
-  const int minutes = seconds / 60 % 60;
+std::string format_duration(std::int64_t seconds) {
+  if (seconds < 0) {
+    return "-" + format_duration(-seconds);
+  }
+  const std::int64_t hours = seconds / 3600;
+  const std::int64_t minutes = seconds / 60 % 60;
   const std::string rest = two_digits(seconds % 60);
   if (hours > 0) {
     return std::to_string(hours) + ":" + two_digits(minutes) + ":" + rest;

@@ -1,10 +1,14 @@
 #include "tracks/m3u_playlist.h"
 
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "tracks/audio_tags.h"
+#include "tracks/durations.h"
+#include "tracks/entry_path.h"
 #include "tracks/text_list.h"
 
 namespace cassette::tracks {
@@ -15,85 +19,134 @@ constexpr std::string_view extended_header = "#EXTM3U";
 constexpr std::string_view info_tag = "#EXTINF:";
 constexpr std::string_view artist_separator = " - ";
 
-// The track that an #EXTINF line describes; a length below 0 is unknown.
-std::optional<Track> extended_info(std::string_view info) {
-  const auto comma = info.find(',');
-  if (comma == std::string_view::npos) {
-    return std::nullopt;
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// The seconds that an #EXTINF line's length gives (whole or with a
+// fraction, below 0 for unknown), and what follows it.
+struct InfoLength {
+  std::optional<double> seconds;
+  std::string_view rest;
+};
+
+InfoLength info_length(std::string_view info) {
+  std::size_t end = info.starts_with('-') ? 1 : 0;
+  const std::size_t digits = end;
+  while (end < info.size() && (is_digit(info[end]) || info[end] == '.')) {
+    ++end;
+  }
+  const std::string_view number = info.substr(digits, end - digits);
+  if (number.empty() || !is_digit(number.front()) || number.find('.') != number.rfind('.') ||
+      number.size() > 16) {
+    return {std::nullopt, info};
+  }
+  double seconds = 0;
+  const auto [stop, error] = std::from_chars(info.data() + digits, info.data() + end, seconds);
+  if (error != std::errc() || stop != info.data() + end) {
+    return {std::nullopt, info};
+  }
+  return {digits > 0 ? -seconds : seconds, info.substr(end)};
+}
+
+// The comma that ends the attributes (tvg-name="One, Two" and the like).
+std::size_t title_comma(std::string_view attributes) {
+  bool quoted = false;
+  for (std::size_t i = 0; i < attributes.size(); ++i) {
+    if (attributes[i] == '"') {
+      quoted = !quoted;
+    } else if (attributes[i] == ',' && !quoted) {
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// The track that an #EXTINF line describes, or what is wrong with it.
+std::variant<Track, std::string> extended_info(std::string_view info) {
+  const InfoLength length = info_length(info);
+  const std::size_t comma = title_comma(length.rest);
+  if (!length.seconds || comma == std::string_view::npos ||
+      (comma > 0 && length.rest.front() != ' ' && length.rest.front() != '\t')) {
+    return std::string("an #EXTINF line without its length and title");
   }
   Track track;
-  std::string_view length = info.substr(0, comma);
-  // Attributes (tvg-id="..." and the like) may follow the length.
-  length = length.substr(0, length.find(' '));
-  int seconds = 0;
-  const auto [end, error] = std::from_chars(length.data(), length.data() + length.size(), seconds);
-  if (error != std::errc() || end != length.data() + length.size()) {
-    return std::nullopt;
+  if (*length.seconds > longest_duration) {
+    return "an #EXTINF length longer than any track's (at most " +
+           format_duration(longest_duration) + ")";
   }
-  if (seconds >= 0) {
-    track.seconds = seconds;
+  if (*length.seconds >= 0) {
+    track.seconds = static_cast<int>(std::lround(*length.seconds));
   }
-  const std::string_view text = info.substr(comma + 1);
+  const std::string_view text = trimmed(length.rest.substr(comma + 1));
   if (const auto split = text.find(artist_separator); split != std::string_view::npos) {
-    track.artist = text.substr(0, split);
-    track.title = text.substr(split + artist_separator.size());
+    track.artist = trimmed(text.substr(0, split));
+    track.title = trimmed(text.substr(split + artist_separator.size()));
   } else {
     track.title = text;
   }
   return track;
 }
 
-bool is_url(std::string_view entry) {
-  return entry.find("://") != std::string_view::npos;
+// The track of an entry without an #EXTINF line: from its audio file.
+std::optional<Track> entry_track(const std::string& entry, const std::filesystem::path& path,
+                                 const std::string& where, output::Diagnostics& diagnostics) {
+  if (is_remote_url(entry)) {
+    diagnostics.problem(where, "a stream without an #EXTINF line has no title (not fetched)");
+    return std::nullopt;
+  }
+  AudioRead read = read_audio_file(entry_path(entry, path));
+  if (!read.track) {
+    diagnostics.problem(where, "cannot read the audio file " + entry + ": " + read.told);
+  } else if (!read.told.empty()) {
+    diagnostics.notice(where, entry + ": " + read.told);
+  }
+  return std::move(read.track);
 }
 
 }  // namespace
 
-bool looks_like_m3u(std::string_view content) {
-  return content.starts_with(extended_header) ||
-         content.starts_with("\xEF\xBB\xBF" + std::string(extended_header));
+bool looks_like_m3u(std::string_view start) {
+  return start.starts_with(extended_header);
 }
 
-std::vector<Track> read_m3u(std::string_view content, const std::filesystem::path& path,
-                            output::Diagnostics& diagnostics) {
-  std::vector<Track> tracks;
-  std::optional<Track> described;
-  for (const SourceLine& line : source_lines(content)) {
-    const std::string where = path.string() + ":" + std::to_string(line.number);
-    std::string_view text = line.text;
-    if (line.number == 1 && text.starts_with("\xEF\xBB\xBF")) {
-      text.remove_prefix(3);
-    }
-    if (text.empty() || !check_utf8(text, where, diagnostics)) {
+void read_m3u(TextLines& lines, const std::filesystem::path& path, TrackList& tracks,
+              output::Diagnostics& diagnostics) {
+  // After an #EXTINF line, its track; after one that could not be read,
+  // nothing, and its entry is passed over.
+  std::optional<std::optional<Track>> described;
+  while (const auto line = lines.next()) {
+    const std::string where = lines.where(line->number);
+    const std::string& text = line->text;
+    if (text.find_first_not_of(" \t") == std::string::npos) {
       continue;
     }
     if (text.starts_with(info_tag)) {
-      described = extended_info(text.substr(info_tag.size()));
-      if (!described) {
-        diagnostics.problem(where, "an #EXTINF line without its length and title");
+      auto info = extended_info(std::string_view(text).substr(info_tag.size()));
+      if (const auto* problem = std::get_if<std::string>(&info)) {
+        diagnostics.problem(where, *problem);
+        described.emplace();
+      } else {
+        described.emplace(std::get<Track>(std::move(info)));
       }
       continue;
     }
     if (text.starts_with('#')) {
       continue;
     }
-    if (described) {
-      described->origin = where;
-      if (!is_url(text)) {
-        described->file = (path.parent_path() / std::filesystem::path(text)).string();
-      }
-      tracks.push_back(std::move(*described));
-      described.reset();
-    } else if (is_url(text)) {
-      diagnostics.problem(where, "a stream without an #EXTINF line has no title");
-    } else if (auto track = read_audio_file(path.parent_path() / std::filesystem::path(text))) {
+    std::optional<Track> track =
+        described ? std::move(*described) : entry_track(text, path, where, diagnostics);
+    if (described && track && !is_remote_url(text)) {
+      track->file = entry_path(text, path).string();
+    }
+    described.reset();
+    if (track) {
       track->origin = where;
-      tracks.push_back(std::move(*track));
-    } else {
-      diagnostics.problem(where, "cannot read the audio file " + std::string(text));
+      if (!tracks.add(std::move(*track))) {
+        return;
+      }
     }
   }
-  return tracks;
 }
 
 }  // namespace cassette::tracks

@@ -1,11 +1,10 @@
 #include "tracks/text_list.h"
 
+#include <string>
+
 #include "tracks/durations.h"
-#include "tracks/utf8_text.h"
 
 namespace cassette::tracks {
-
-namespace {
 
 std::string_view trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(" \t");
@@ -15,38 +14,11 @@ std::string_view trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t") + 1 - first);
 }
 
-}  // namespace
-
-std::vector<SourceLine> source_lines(std::string_view content) {
-  std::vector<SourceLine> lines;
-  int number = 0;
-  while (!content.empty()) {
-    const auto end = content.find('\n');
-    std::string_view line = content.substr(0, end);
-    if (line.ends_with('\r')) {
-      line.remove_suffix(1);
-    }
-    lines.push_back({++number, line});
-    content.remove_prefix(end == std::string_view::npos ? content.size() : end + 1);
-  }
-  return lines;
-}
-
-bool check_utf8(std::string_view text, std::string_view where, output::Diagnostics& diagnostics) {
-  if (utf8_characters(text)) {
-    return true;
-  }
-  diagnostics.problem(where, "not UTF-8 text");
-  return false;
-}
-
-std::vector<Track> read_text_list(std::string_view content, const std::string& source,
-                                  output::Diagnostics& diagnostics) {
-  std::vector<Track> tracks;
-  for (const SourceLine& line : source_lines(content)) {
-    const std::string where = source + ":" + std::to_string(line.number);
-    const std::string_view text = trimmed(line.text);
-    if (text.empty() || !check_utf8(text, where, diagnostics)) {
+void read_text_list(TextLines& lines, TrackList& tracks, output::Diagnostics& diagnostics) {
+  while (const auto line = lines.next()) {
+    const std::string where = lines.where(line->number);
+    const std::string_view text = trimmed(line->text);
+    if (text.empty()) {
       continue;
     }
     Track track;
@@ -66,9 +38,10 @@ std::vector<Track> read_text_list(std::string_view content, const std::string& s
         continue;
       }
     }
-    tracks.push_back(std::move(track));
+    if (!tracks.add(std::move(track))) {
+      return;
+    }
   }
-  return tracks;
 }
 
 }  // namespace cassette::tracks

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,8 @@ struct Track {
   std::string origin;
   // The audio file that holds the track, where the source names one.
   std::string file;
+  // Which of the sources read it, from 0 for the first.
+  std::size_t source = 0;
 };
 
 }  // namespace cassette::tracks

@@ -1,17 +1,18 @@
 #include "tracks/track_sources.h"
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <span>
 #include <system_error>
 #include <tuple>
 
 #include "tracks/audio_tags.h"
 #include "tracks/cue_sheet.h"
 #include "tracks/m3u_playlist.h"
+#include "tracks/source_file.h"
 #include "tracks/text_list.h"
+#include "tracks/track_list.h"
+#include "tracks/utf8_text.h"
 
 namespace cassette::tracks {
 
@@ -19,8 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A list longer than this is no list of a cassette's titles.
-constexpr std::uintmax_t longest_list = 16 << 20;
+constexpr std::string_view neither = "not a track list or an audio file this tool reads";
 
 std::string extension_of(const fs::path& path) {
   std::string extension = path.extension().string();
@@ -30,76 +30,104 @@ std::string extension_of(const fs::path& path) {
   return extension;
 }
 
-std::optional<std::string> contents_of(std::istream& in) {
-  std::string content;
-  std::array<char, 65536> block;
-  while (in.read(block.data(), block.size()) || in.gcount() > 0) {
-    content.append(block.data(), static_cast<std::size_t>(in.gcount()));
-    if (content.size() > longest_list) {
-      return std::nullopt;
-    }
+// The track of an audio source; what was told of it, a problem without it
+// and a notice with it.
+std::optional<Track> taken(AudioRead read, const fs::path& path, output::Diagnostics& diagnostics) {
+  if (!read.track) {
+    diagnostics.problem(path.string(), read.told);
+  } else if (!read.told.empty()) {
+    diagnostics.notice(path.string(), read.told);
   }
-  if (in.bad()) {
-    return std::nullopt;
-  }
-  return content;
+  return std::move(read.track);
 }
 
-// The audio files of a directory in the order of their track numbers, those
-// without one after them, by name.
-std::vector<Track> read_directory(const fs::path& directory, output::Diagnostics& diagnostics) {
+// A directory's tracks in the order of their track numbers, those without
+// one after them, by name.
+bool comes_before(const Track& one, const Track& other) {
+  return std::tuple(one.number == 0, one.number, one.origin) <
+         std::tuple(other.number == 0, other.number, other.origin);
+}
+
+// Reads every file of the directory that is audio, telling each that cannot
+// be read; of the tracks only the first that the list has room for are kept,
+// so that a directory of any size costs no more memory than those.
+void read_directory(const fs::path& directory, TrackList& tracks,
+                    output::Diagnostics& diagnostics) {
+  const std::size_t room = tracks.room();
+  std::vector<Track> first;
+  bool any_audio = false;
   std::error_code error;
-  std::vector<fs::path> names;
   for (fs::directory_iterator entry(directory, error), end; !error && entry != end;
        entry.increment(error)) {
-    if (is_audio_name(entry->path()) && entry->is_regular_file(error)) {
-      names.push_back(entry->path());
+    const fs::path& path = entry->path();
+    const SourceFile file(path);
+    if (file.is_open() && file.type() == SourceFile::Type::directory) {
+      continue;
+    }
+    const auto kind = file.is_open() ? audio_kind_of(file, path) : kind_by_name(path);
+    if (!kind) {
+      continue;
+    }
+    any_audio = true;
+    auto track = file.is_open() ? taken(read_audio(file, path, *kind), path, diagnostics)
+                                : taken({std::nullopt, file.error()}, path, diagnostics);
+    if (!track) {
+      continue;
+    }
+    first.push_back(std::move(*track));
+    std::ranges::push_heap(first, comes_before);
+    if (first.size() > room) {
+      std::ranges::pop_heap(first, comes_before);
+      first.pop_back();
+      tracks.passed_over();
     }
   }
   if (error) {
     diagnostics.problem(directory.string(), error.message());
-    return {};
   }
-  std::vector<Track> tracks;
-  for (const fs::path& name : names) {
-    if (auto track = read_audio_file(name)) {
-      tracks.push_back(std::move(*track));
-    } else {
-      diagnostics.problem(name.string(), "not an audio file that can be read");
-    }
+  std::ranges::sort_heap(first, comes_before);
+  for (Track& track : first) {
+    tracks.add(std::move(track));
   }
-  std::ranges::stable_sort(tracks, {}, [](const Track& track) {
-    return std::tuple(track.number == 0, track.number, track.origin);
-  });
-  if (tracks.empty() && names.empty()) {
+  if (!any_audio && !error) {
     diagnostics.problem(directory.string(), "holds no audio files");
   }
-  return tracks;
 }
 
-std::vector<Track> read_file(const fs::path& path, output::Diagnostics& diagnostics) {
+void read_text(TextLines& lines, const fs::path& path, TrackList& tracks,
+               output::Diagnostics& diagnostics) {
+  if (!lines.is_text()) {
+    diagnostics.problem(lines.source(), neither);
+    return;
+  }
   const std::string extension = extension_of(path);
-  if (is_audio_name(path)) {
-    if (auto track = read_audio_file(path)) {
-      return {std::move(*track)};
+  if (extension == ".m3u" || extension == ".m3u8" || looks_like_m3u(lines.start())) {
+    read_m3u(lines, path, tracks, diagnostics);
+  } else if (extension == ".cue" || looks_like_cue_sheet(lines.start())) {
+    read_cue_sheet(lines, path, tracks, diagnostics);
+  } else {
+    read_text_list(lines, tracks, diagnostics);
+  }
+}
+
+void read_file(const fs::path& path, TrackList& tracks, output::Diagnostics& diagnostics) {
+  SourceFile file(path);
+  if (!file.is_open()) {
+    diagnostics.problem(path.string(), file.error());
+    return;
+  }
+  if (file.type() == SourceFile::Type::directory) {
+    read_directory(path, tracks, diagnostics);
+    return;
+  }
+  if (const auto kind = audio_kind_of(file, path)) {
+    if (auto track = taken(read_audio(file, path, *kind), path, diagnostics)) {
+      tracks.add(std::move(*track));
     }
-    diagnostics.problem(path.string(), "not an audio file that can be read");
-    return {};
+    return;
   }
-  std::ifstream in(path, std::ios::binary);
-  const std::optional<std::string> content = in ? contents_of(in) : std::nullopt;
-  if (!content) {
-    diagnostics.problem(path.string(),
-                        in ? "too large or unreadable for a list of titles" : "cannot be read");
-    return {};
-  }
-  if (extension == ".m3u" || extension == ".m3u8" || looks_like_m3u(*content)) {
-    return read_m3u(*content, path, diagnostics);
-  }
-  if (extension == ".cue" || looks_like_cue_sheet(*content)) {
-    return read_cue_sheet(*content, path, diagnostics);
-  }
-  return read_text_list(*content, path.string(), diagnostics);
+  TextLines lines(file.stream(), path.string(), diagnostics);
+  read_text(lines, path, tracks, diagnostics);
 }
 
 // A directory's name, or a file's without its extension.
@@ -112,44 +140,48 @@ std::string name_of(const std::string& source) {
   return (fs::is_directory(path, error) ? path.filename() : path.stem()).string();
 }
 
-// Tags and sheets hold UTF-8 as a rule; a text that is not is told here.
+// TagLib gives UTF-8; a text of a tag that is not (a lone surrogate) is told.
 void check_texts(std::vector<Track>& tracks, output::Diagnostics& diagnostics) {
   std::erase_if(tracks, [&](const Track& track) {
-    return !(check_utf8(track.title, track.origin, diagnostics) &&
-             check_utf8(track.artist, track.origin, diagnostics) &&
-             check_utf8(track.album, track.origin, diagnostics));
+    const bool utf8 = utf8_characters(track.title) && utf8_characters(track.artist) &&
+                      utf8_characters(track.album);
+    if (!utf8) {
+      diagnostics.problem(track.origin, "not UTF-8 text");
+    }
+    return !utf8;
   });
 }
 
 }  // namespace
 
 SourceTracks read_sources(const std::vector<std::string>& sources, std::istream& standard_input,
-                          output::Diagnostics& diagnostics) {
-  SourceTracks read;
+                          output::Diagnostics& diagnostics, std::size_t most) {
+  TrackList tracks(most);
   std::optional<std::string> first_name;
   for (const std::string& source : sources) {
-    std::vector<Track> tracks;
-    std::error_code error;
+    if (tracks.more()) {
+      break;
+    }
+    const std::size_t before = tracks.tracks().size();
     if (source == "-") {
-      const std::optional<std::string> content = contents_of(standard_input);
-      if (content) {
-        tracks = read_text_list(*content, "standard input", diagnostics);
+      TextLines lines(standard_input, "standard input", diagnostics);
+      if (lines.is_text()) {
+        read_text_list(lines, tracks, diagnostics);
       } else {
-        diagnostics.problem("standard input", "too large or unreadable for a list of titles");
+        diagnostics.problem("standard input", neither);
       }
-    } else if (fs::is_directory(source, error)) {
-      tracks = read_directory(source, diagnostics);
-    } else if (fs::exists(source, error)) {
-      tracks = read_file(source, diagnostics);
     } else {
-      diagnostics.problem(source, "no such file or directory");
+      read_file(source, tracks, diagnostics);
+      if (!first_name) {
+        first_name = name_of(source);
+      }
     }
-    if (!first_name && source != "-") {
-      first_name = name_of(source);
+    for (Track& track : std::span(tracks.tracks()).subspan(before)) {
+      track.source = static_cast<std::size_t>(&source - sources.data());
     }
-    check_texts(tracks, diagnostics);
-    std::ranges::move(tracks, std::back_inserter(read.tracks));
   }
+  SourceTracks read{std::move(tracks.tracks()), tracks.more(), std::nullopt};
+  check_texts(read.tracks, diagnostics);
   const auto with_album =
       std::ranges::find_if(read.tracks, [](const Track& track) { return !track.album.empty(); });
   read.name = with_album != read.tracks.end() ? std::optional(with_album->album) : first_name;

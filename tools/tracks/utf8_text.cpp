@@ -54,4 +54,14 @@ std::optional<std::u32string> utf8_characters(std::string_view text) {
   return characters;
 }
 
+bool has_control_character(std::u32string_view characters) {
+  for (const char32_t character : characters) {
+    if ((character < 0x20 && character != '\t' && character != '\n' && character != '\r') ||
+        (character >= 0x7F && character < 0xA0)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace cassette::tracks

@@ -104,6 +104,38 @@ class MakeCommandLineTest(ProgramTest):
                              "track 2 (31:00) is longer than a side of the C60 (30:00)")
         self.assertEqual(os.listdir(self.directory), ["long.txt"])
 
+    def test_a_one_minute_tape_takes_an_answering_machines_loop(self):
+        source = self.write("loop.txt", "0:20\tGreeting\n0:25\tAfter hours\n")
+        result = self.run_tool("--tape", "1", "--name", "Loop", "--summary", source)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("Side A (LoopA.lbl): 1 track, 0:20 of 0:30, 0:10 left", result.stdout)
+        self.assertIn("Side B (LoopB.lbl): 1 track, 0:25 of 0:30, 0:05 left", result.stdout)
+
+    def test_a_binary_file_is_one_line_and_nothing_is_written(self):
+        with open(self.path("tag.id3"), "wb") as f:
+            f.write(b"ID3\x04\x00\x00\x00\x00\x00\x0bTIT2\x00\x00\x00\x01\x00\x00\x00")
+        with open(self.path("noise"), "wb") as f:
+            f.write(bytes(range(256)))
+        self.assert_one_line(self.run_tool("--summary", "--name", "T", self.path("tag.id3")), 1,
+                             "tag.id3: cannot be read as MP3 audio")
+        result = self.run_tool("--summary", "--name", "T", self.path("noise"))
+        self.assert_one_line(result, 1, "noise: not a track list or an audio file this tool reads")
+        self.assertEqual(result.stdout, "")
+        self.assertEqual(sorted(os.listdir(self.directory)), ["noise", "tag.id3"])
+
+    def test_a_fifo_or_a_device_as_an_audio_entry_is_refused_at_once(self):
+        os.mkfifo(self.path("fifo.mp3"))
+        os.symlink("/dev/zero", self.path("zero.flac"))
+        playlist = self.write("list.m3u", "fifo.mp3\nzero.flac\n")
+        started = time.monotonic()
+        result = self.run_tool("--name", "T", playlist)
+        self.assertLess(time.monotonic() - started, 5)
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertEqual(result.stderr.count("not a regular file"), 2, result.stderr)
+        for name in ("fifo.mp3", "zero.flac"):
+            self.assert_one_line(self.run_tool("--name", "T", self.path(name)), 1,
+                                 f"{name}: not a regular file")
+
     def test_an_existing_file_stays_without_force(self):
         source = self.write("list.txt", MIXTAPE_LIST)
         self.write("MIXTAPE.lbl", "mine")

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -268,6 +269,84 @@ TEST_F(LabelMakerTest, SummaryShowsEachSidesTracksAndTimeLeft) {
             "  2. Help  2:20\n"
             "  3. Long  10:00\n"
             "Side B (MixB.lbl): 0 tracks, 0:00 of 23:00, 23:00 left\n");
+}
+
+std::string little_endian(std::uint32_t value, int bytes) {
+  std::string text;
+  for (int i = 0; i < bytes; ++i) {
+    text += static_cast<char>(value >> (8 * i) & 0xFF);
+  }
+  return text;
+}
+
+// A second of 8 kHz silence as a WAV file whose INFO chunk names its title.
+std::string wav_titled(const std::string& title) {
+  const std::string format = "fmt " + little_endian(16, 4) + little_endian(1, 2) +
+                             little_endian(1, 2) + little_endian(8000, 4) +
+                             little_endian(16000, 4) + little_endian(2, 2) + little_endian(16, 2);
+  const std::string data = "data" + little_endian(16000, 4) + std::string(16000, '\0');
+  std::string name = title + '\0';
+  if (name.size() % 2 != 0) {
+    name += '\0';
+  }
+  const std::string info =
+      "INFOINAM" + little_endian(static_cast<std::uint32_t>(title.size() + 1), 4) + name;
+  const std::string list =
+      "LIST" + little_endian(static_cast<std::uint32_t>(info.size()), 4) + info;
+  const std::string body = "WAVE" + format + data + list;
+  return "RIFF" + little_endian(static_cast<std::uint32_t>(body.size()), 4) + body;
+}
+
+TEST_F(LabelMakerTest, SummaryShowsOutsideTextWithItsControlCharactersVisible) {
+  write_file(temp.file("radio.m3u"),
+             "#EXTM3U\n#EXTINF:10,Red \xC2\x9B"
+             "31m title\nx.mp3\n");
+  EXPECT_EQ(make({"--summary", "--name", "Radio", temp.file("radio.m3u")}), output::exit_failed);
+  EXPECT_EQ(shown.str(), "");
+  EXPECT_EQ(told.str(), "cassette-label-make: " + temp.file("radio.m3u") +
+                            ": not a track list or an audio file this tool reads\n");
+  write_file(temp.file("red.wav"), wav_titled("Red \x1B[31m title\x07"));
+  ASSERT_EQ(make({"--summary", "--name", "Tagged", temp.file("red.wav")}), output::exit_done);
+  EXPECT_EQ(shown.str(), "Label (Tagged.lbl): 1 track, 0:01\n  1. Red ^[[31m title^G  0:01\n");
+}
+
+TEST_F(LabelMakerTest, LengthsAreBoundedAndSummedWithoutOverflow) {
+  write_file(temp.file("huge.m3u"),
+             "#EXTM3U\n#EXTINF:2147483647,One\na.mp3\n#EXTINF:2147483647,Two\nb.mp3\n");
+  EXPECT_EQ(make({"--summary", "--name", "Huge", temp.file("huge.m3u")}), output::exit_failed);
+  EXPECT_EQ(told.str(),
+            "cassette-label-make: " + temp.file("huge.m3u") +
+                ":2: an #EXTINF length longer than any track's (at most 99999:59:59)\n"
+                "cassette-label-make: " +
+                temp.file("huge.m3u") +
+                ":4: an #EXTINF length longer than any track's (at most 99999:59:59)\n");
+  told.str("");
+  ASSERT_EQ(make({"--summary", "--name", "Long", list({"99999:59:59\tOne", "99999:59:59\tTwo"})}),
+            output::exit_done)
+      << told.str();
+  EXPECT_EQ(shown.str(),
+            "Label (Long.lbl): 2 tracks, 199999:59:58\n"
+            "  1. One  99999:59:59\n"
+            "  2. Two  99999:59:59\n");
+}
+
+TEST_F(LabelMakerTest, AListLongerThanTheLabelsCanHoldIsRefusedOnceThatManyAreRead) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 100000; ++i) {
+    lines.push_back("3:00\tSong " + std::to_string(i));
+  }
+  const std::string source = list(lines);
+  EXPECT_EQ(make({"--summary", source}), output::exit_failed);
+  EXPECT_EQ(told.str(),
+            "cassette-label-make: the sources hold more than 30 titles, and a label holds at most "
+            "30\n");
+  told.str("");
+  EXPECT_EQ(make({"--tape", "C90", source}), output::exit_failed);
+  EXPECT_EQ(told.str(),
+            "cassette-label-make: the sources hold more than 60 titles, and the two labels of a "
+            "tape hold at most 60\n");
+  EXPECT_EQ(shown.str(), "");
+  EXPECT_TRUE(drives.file_names().empty());
 }
 
 }  // namespace

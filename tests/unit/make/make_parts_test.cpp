@@ -67,7 +67,9 @@ TEST_P(TapeTest, IsANamedCassetteOrMinutes) {
 INSTANTIATE_TEST_SUITE_P(Lengths, TapeTest,
                          ::testing::Values(TapeCase{"C46", 1380}, TapeCase{"c60", 1800},
                                            TapeCase{"C90", 2700}, TapeCase{"C120", 3600},
-                                           TapeCase{"74", 2220}, TapeCase{"C100", std::nullopt},
+                                           TapeCase{"74", 2220}, TapeCase{"1", 30},
+                                           TapeCase{"240", 7200}, TapeCase{"241", std::nullopt},
+                                           TapeCase{"C100", std::nullopt},
                                            TapeCase{"0", std::nullopt}, TapeCase{"", std::nullopt},
                                            TapeCase{"C", std::nullopt},
                                            TapeCase{"90min", std::nullopt}));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "authoring/label_limits.h"
+#include "labelfile/title_table.h"
 #include "make/plan/label_fit.h"
 #include "make/plan/label_path.h"
 #include "make/plan/label_texts.h"
@@ -39,9 +40,21 @@ std::optional<std::vector<PlannedLabel>> plan_labels(const MakeOptions& options,
                                                      MakeStreams& streams) {
   output::Diagnostics& diagnostics = streams.diagnostics;
   LabelTexts texts(diagnostics, options.shorten);
+  // No label takes more titles than the table holds, nor a tape more than
+  // both sides' tables: a longer list is refused once that many are read.
+  const auto most_titles =
+      static_cast<std::size_t>(options.tape ? 2 * title_table_size : title_table_size);
   const tracks::SourceTracks read =
-      tracks::read_sources(options.sources, streams.standard_input, diagnostics);
+      tracks::read_sources(options.sources, streams.standard_input, diagnostics, most_titles);
   if (diagnostics.failed()) {
+    return std::nullopt;
+  }
+  if (read.more) {
+    diagnostics.problem(
+        "",
+        "the sources hold more than " + std::to_string(most_titles) + " titles, and " +
+            (options.tape ? "the two labels of a tape hold at most " : "a label holds at most ") +
+            std::to_string(most_titles));
     return std::nullopt;
   }
   if (read.tracks.empty()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <numeric>
 
 #include "tracks/durations.h"
@@ -31,7 +32,7 @@ std::optional<TapeLength> parse_tape(std::string_view text) {
   int minutes = 0;
   const auto end = minutes_text.data() + minutes_text.size();
   const auto [stop, error] = std::from_chars(minutes_text.data(), end, minutes);
-  if (minutes_text.empty() || error != std::errc() || stop != end || minutes < 2 ||
+  if (minutes_text.empty() || error != std::errc() || stop != end || minutes < 1 ||
       minutes > longest_tape_minutes) {
     return std::nullopt;
   }
@@ -49,11 +50,12 @@ std::variant<std::size_t, std::string> split_sides(const std::vector<int>& secon
            ")";
   }
   std::size_t side_a = 0;
-  int filled = 0;
+  std::int64_t filled = 0;
   while (side_a < seconds.size() && filled + seconds[side_a] <= tape.side_seconds) {
     filled += seconds[side_a++];
   }
-  const int side_b = std::accumulate(seconds.begin() + static_cast<long>(side_a), seconds.end(), 0);
+  const std::int64_t side_b =
+      std::accumulate(seconds.begin() + static_cast<long>(side_a), seconds.end(), std::int64_t{0});
   if (side_b > tape.side_seconds) {
     return "the music is " + format_duration(side_b - tape.side_seconds) + " too long for the " +
            tape.name + ": side B would run " + format_duration(side_b) + " of " + side;
