@@ -34,8 +34,9 @@ def layer(uses, *kinds):
 CORE = ("src/app", "src/authoring", "src/printing", "src/dialogue", "src/labelfile",
         "src/services", "src/host")
 DIALOGUES = ("src/dialogue", "src/labelfile", "src/services")
-MAKE_PLAN_USES = ("tools/tracks", "tools/output/diagnostics.h", "src/authoring", "src/labelfile",
-                  "src/services", "src/host", "src/platform/codec")
+MAKE_PLAN_USES = ("tools/make/sides", "tools/tracks", "tools/output/diagnostics.h",
+                  "src/authoring", "src/labelfile", "src/services", "src/host",
+                  "src/platform/codec")
 SUPPORT = "tests/support"
 
 # One entry per folder (or per file, where one file of a folder may do more
@@ -85,14 +86,18 @@ LAYERS = {
     # through the program's channels; its command line reads the options and wires the program
     # on the Linux host's parts, with a console without a terminal that takes the host's signal
     # flags and clock.
+    # Its sides (which tracks go on side A and B, their titles and running times) stand on the
+    # tracks alone, so that the card shares them out exactly as the label maker does.
+    "tools/make/sides": layer(("tools/tracks", "tools/output/diagnostics.h",
+                               "tools/output/number_text.h"), "std"),
     "tools/make/plan": layer(MAKE_PLAN_USES, "std", "io", "os"),
     "tools/make/writing": layer(MAKE_PLAN_USES + ("tools/make/plan", "src/printing",
                                                   "tools/output/tool_run.h"), "std"),
     "tools/make/writing/unattended_host.h": layer(("src/host", "src/platform/linux/signal_flags.h",
                                                    "src/platform/linux/system_clock.h"), "std"),
-    "tools/make/cli": layer(("tools/make/plan", "tools/output/tool_run.h", "src/labelfile",
-                             "src/printing"), "std"),
-    "tools/make/cli/main.cpp": layer(("tools/make/plan", "tools/make/writing",
+    "tools/make/cli": layer(("tools/make/plan", "tools/make/sides", "tools/output/tool_run.h",
+                             "src/labelfile", "src/printing"), "std"),
+    "tools/make/cli/main.cpp": layer(("tools/make/plan", "tools/make/sides", "tools/make/writing",
                                       "tools/output/diagnostics.h", "tools/output/tool_run.h",
                                       "src/app/wired_program.h", "src/platform/linux"),
                                      "std", "io"),
@@ -100,15 +105,16 @@ LAYERS = {
     # as the label maker plans their sides, its drawing on the preview's dot-matrix face and the
     # tools' output, its command line.
     "tools/card/content": layer(("src/labelfile", "src/services", "src/host", "tools/output",
-                                 "tools/tracks", "tools/make/plan"), "std", "io", "os"),
+                                 "tools/tracks", "tools/make/sides", "tools/make/plan"),
+                                "std", "io", "os"),
     "tools/card/drawing": layer(("tools/card/content", "tools/preview/layout",
                                  "tools/preview/printer", "tools/output", "src/labelfile",
                                  "src/services/values", "src/services/runtime",
                                  "src/platform/codec/pc_charset.h"),
                                 "std", "io", "os", "cairo", "pango"),
     "tools/card/cli": layer(("tools/card/drawing", "tools/card/content", "tools/output",
-                             "tools/tracks", "tools/make/plan", "src/labelfile",
-                             "src/services/values", "src/services/runtime",
+                             "tools/tracks", "tools/make/sides", "tools/make/plan",
+                             "src/labelfile", "src/services/values", "src/services/runtime",
                              "src/platform/codec/visible_text.h"),
                             "std", "io", "cairo"),
     # The tests stand where what they test stands, with the shared fixtures.

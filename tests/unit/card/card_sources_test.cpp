@@ -310,6 +310,51 @@ TEST_F(CardSourcesTest, ABadPictureOrAMixOfInputsIsOneLineAndNoFile) {
   expect_refusals(cases);
 }
 
+// The sides of each split hold on the card the titles that the label maker's labels of the
+// same sources hold: the tape filled, a number of tracks for side A, one record a side.
+TEST_F(CardSourcesTest, TheSidesAreSplitAsTheLabelMakerSplitsThem) {
+  const auto songs = [](int first, int last) {
+    std::string list;
+    for (int i = first; i <= last; ++i) {
+      list += std::string(compilation[i - 1].time) + "\tSong" + (i < 10 ? "0" : "") +
+              std::to_string(i) + "\n";
+    }
+    return list;
+  };
+  write("all.txt", songs(1, 14));
+  write("first.txt", songs(1, 5));
+  write("second.txt", songs(6, 14));
+  // The headings and the titles of the front or the inside, side by side, without the times.
+  const auto sides = [&](const std::string& pdf) {
+    const CardMarks marks = pdf_marks(pdf);
+    std::vector<std::string> lines;
+    for (const std::string& line :
+         panel_lines(pdf_words(file(pdf)), marks.across[2] * 72, marks.across[3] * 72)) {
+      if (std::regex_match(line, std::regex("SIDE [AB].*|[0-9]+\\. Song[0-9]+"))) {
+        lines.push_back(line.substr(0, line.starts_with("SIDE") ? 6 : std::string::npos));
+      }
+    }
+    return lines;
+  };
+  const std::pair<const char*, const char*> splits[] = {
+      {"all.txt", "--tape C90"},
+      {"all.txt", "--split 6"},
+      {"first.txt second.txt", "--split sources --tape C90"}};
+  for (const auto& [sources, split] : splits) {
+    const std::string options = std::string(sources) + " " + split + " --name Mix";
+    ASSERT_EQ(std::system(("cd '" + directory_.string() + "' && '" MAKE_TOOL "' --force " +
+                           options + " 2>make.txt")
+                              .c_str()),
+              0)
+        << split << ": " << contents(file("make.txt"));
+    ASSERT_EQ(run_card("MixA.lbl MixB.lbl -o labels.pdf"), 0) << errors();
+    ASSERT_EQ(run_card(options + " -o sources.pdf"), 0) << errors();
+    const std::vector<std::string> from_labels = sides("labels.pdf");
+    EXPECT_GT(from_labels.size(), 10u) << split;
+    EXPECT_EQ(sides("sources.pdf"), from_labels) << split;
+  }
+}
+
 // A label file is told by what it holds, whatever its name.
 TEST_F(CardSourcesTest, ALabelFileOfAnyNameIsALabel) {
   write("mixtape.txt", cassette::testing::golden_file("mixtape.lbl"));

@@ -224,16 +224,42 @@ TEST_F(LabelMakerTest, AnExistingFileIsReplacedOnlyWithForce) {
 TEST_F(LabelMakerTest, ASideThatDoesNotFitWritesNoLabelAtAll) {
   std::vector<std::string> lines;
   for (int i = 0; i < 12; ++i) {
-    lines.push_back("1:00\t" + std::string(40, static_cast<char>('a' + i)));
+    const std::string word(9, static_cast<char>('a' + i));
+    lines.push_back("1:00\t" + word + " " + word + " " + word + " " + word);
   }
   EXPECT_EQ(make({"--tape", "C120", "--name", "Long", list(lines)}), output::exit_failed);
   EXPECT_NE(told.str().find("list.txt:7: title 7"), std::string::npos) << told.str();
+  EXPECT_TRUE(told.str().ends_with("; try --shorten or --split N (side B from track N+1)\n"));
   EXPECT_TRUE(drives.file_names().empty());
   told.str("");
   EXPECT_EQ(make({"--tape", "C120", "--name", "Long", "--shorten", list(lines)}),
             output::exit_done);
   EXPECT_TRUE(drives.has_file("LongA.lbl"));
   EXPECT_NE(told.str().find("shortened to fit the label"), std::string::npos);
+}
+
+TEST_F(LabelMakerTest, ASideBTooFullOfTitlesMayHaveFewerOnALongerTape) {
+  std::vector<std::string> lines = {"45:00\tSide A alone"};
+  for (int i = 1; i <= 7; ++i) {
+    lines.push_back("1:00\tA title long enough for a line of its own, number " + std::to_string(i));
+  }
+  EXPECT_EQ(make({"--tape", "C90", "--name", "Long", list(lines)}), output::exit_failed);
+  EXPECT_TRUE(told.str().ends_with(
+      ": its titles need 7 lines, 1 more than the label's 6; try --shorten or a longer tape "
+      "than the C90\n"))
+      << told.str();
+}
+
+TEST_F(LabelMakerTest, OneLabelTooFullOfTitlesMayBeTwoSides) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 7; ++i) {
+    lines.push_back("A title long enough for a line of its own, number " + std::to_string(i));
+  }
+  EXPECT_EQ(make({"--name", "Long", list(lines)}), output::exit_failed);
+  EXPECT_TRUE(told.str().ends_with(
+      " on the label: its titles need 7 lines, 1 more than the label's 6; try --shorten or "
+      "--tape LENGTH (or --split N) for sides A and B\n"))
+      << told.str();
 }
 
 TEST_F(LabelMakerTest, TransliteratedCharactersAreToldOnce) {
@@ -307,7 +333,8 @@ TEST_F(LabelMakerTest, SummaryShowsOutsideTextWithItsControlCharactersVisible) {
                             ": not a track list or an audio file this tool reads\n");
   write_file(temp.file("red.wav"), wav_titled("Red \x1B[31m title\x07"));
   ASSERT_EQ(make({"--summary", "--name", "Tagged", temp.file("red.wav")}), output::exit_done);
-  EXPECT_EQ(shown.str(), "Label (Tagged.lbl): 1 track, 0:01\n  1. Red ^[[31m title^G  0:01\n");
+  // The summary shows the title as the label holds it: the control characters are blanks there.
+  EXPECT_EQ(shown.str(), "Label (Tagged.lbl): 1 track, 0:01\n  1. Red  [31m title   0:01\n");
 }
 
 TEST_F(LabelMakerTest, LengthsAreBoundedAndSummedWithoutOverflow) {
@@ -346,6 +373,63 @@ TEST_F(LabelMakerTest, AListLongerThanTheLabelsCanHoldIsRefusedOnceThatManyAreRe
             "cassette-label-make: the sources hold more than 60 titles, and the two labels of a "
             "tape hold at most 60\n");
   EXPECT_EQ(shown.str(), "");
+}
+
+TEST_F(LabelMakerTest, SummaryWithShortenShowsTheTitlesAsTheLabelHoldsThem) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 7; ++i) {
+    lines.push_back("3:00\tSong " + std::to_string(i) + " (Extended Twelve Inch Dance Remix)");
+  }
+  ASSERT_EQ(make({"--summary", "--shorten", "--name", "Remixes", list(lines)}), output::exit_done)
+      << told.str();
+  // Once the first title has lost its brackets, the second shares its line.
+  const std::string remix = " (Extended Twelve Inch Dance Remix)  3:00\n";
+  EXPECT_EQ(shown.str(), "Label (Remixes.lbl): 7 tracks, 21:00\n  1. Song 1  3:00\n  2. Song 2" +
+                             remix + "  3. Song 3" + remix + "  4. Song 4" + remix + "  5. Song 5" +
+                             remix + "  6. Song 6" + remix + "  7. Song 7" + remix);
+  EXPECT_NE(drives.file_bytes("Remixes.lbl").find(" 1. Song 1  2. Song 2 (Extended"),
+            std::string::npos);
+}
+
+TEST_F(LabelMakerTest, TwoRecordsOneASideMakeTheLabelsThatTheProgramMakesForEach) {
+  const std::string first =
+      list({"6:24\tThe Queen Is Dead", "2:17\tFrankly, Mr. Shankly"}, "queen.txt");
+  const std::string second =
+      list({"5:46\tBorn Under Punches", "4:45\tCrosseyed and Painless"}, "remain.txt");
+  ASSERT_EQ(make({"--tape", "C90", "--split", "sources", "--name", "Two", "--bottom",
+                  "{tape} side, {total}", first, second}),
+            output::exit_done)
+      << told.str();
+  EXPECT_EQ(
+      drives.file_bytes("TwoA.lbl"),
+      program_file(
+          {"A", "Two", {"The Queen Is Dead", "Frankly, Mr. Shankly"}, "A", "C90 side, 8:41", ""}));
+  EXPECT_EQ(drives.file_bytes("TwoB.lbl"),
+            program_file({"B",
+                          "Two",
+                          {"Born Under Punches", "Crosseyed and Painless"},
+                          "B",
+                          "C90 side, 10:31",
+                          ""}));
+}
+
+TEST_F(LabelMakerTest, ABottomLineThatIsTheSameOnBothSidesIsToldOnce) {
+  const std::string source = list({"40:00\tSide one", "40:00\tSide two"});
+  ASSERT_EQ(make({"--tape", "C90", "--shorten", "--bottom", std::string(60, 'b') + " end", source}),
+            output::exit_done);
+  EXPECT_EQ(told.str(),
+            "cassette-label-make: bottom line 1 of side A: shortened to fit the "
+            "label: \"" +
+                std::string(60, 'b') + " end\" is \"" + std::string(58, 'b') + "\"\n");
+}
+
+TEST_F(LabelMakerTest, TotalInABottomLineNeedsEveryDuration) {
+  const std::string source = list({"3:00\tKnown", "Unknown"});
+  EXPECT_EQ(make({"--bottom", "{total}", source}), output::exit_failed);
+  EXPECT_EQ(told.str(),
+            "cassette-label-make: bottom line 1: {total} needs every track's "
+            "duration, and " +
+                temp.file("list.txt") + ":2 has none\n");
   EXPECT_TRUE(drives.file_names().empty());
 }
 

@@ -10,8 +10,9 @@
 
 #include "make/plan/label_fit.h"
 #include "make/plan/pc_text.h"
-#include "make/plan/tape_sides.h"
-#include "make/plan/title_format.h"
+#include "make/plan/word_cuts.h"
+#include "make/sides/tape_sides.h"
+#include "make/sides/title_format.h"
 
 namespace cassette::make {
 namespace {
@@ -31,19 +32,65 @@ tracks::Track track(const char* title, const char* artist, std::optional<int> se
   return made;
 }
 
+std::vector<std::string> texts(const std::vector<tracks::Track>& tracks,
+                               const std::optional<std::string>& format) {
+  std::vector<std::string> titles;
+  for (const FormattedTitle& title : format_titles(tracks, format)) {
+    titles.push_back(title.text);
+  }
+  return titles;
+}
+
 TEST(TitleFormat, ShowsTheArtistOnlyWhenTheArtistsDiffer) {
-  EXPECT_EQ(format_titles({track("Go", "Ann"), track("Stay", "Ann")}, std::nullopt),
+  EXPECT_EQ(texts({track("Go", "Ann"), track("Stay", "Ann")}, std::nullopt),
             (std::vector<std::string>{"Go", "Stay"}));
-  EXPECT_EQ(
-      format_titles({track("Go", "Ann"), track("Stay", "Bob"), track("Hum", "")}, std::nullopt),
-      (std::vector<std::string>{"Ann - Go", "Bob - Stay", "Hum"}));
+  EXPECT_EQ(texts({track("Go", "Ann"), track("Stay", "Bob"), track("Hum", "")}, std::nullopt),
+            (std::vector<std::string>{"Ann - Go", "Bob - Stay", "Hum"}));
 }
 
 TEST(TitleFormat, FillsEachFieldOfAGivenFormat) {
-  EXPECT_EQ(format_titles({track("Go", "Ann", 185, 7), track("Stay", "Bob")},
-                          "{track}. {title} ({duration}) {{{artist}}}"),
+  EXPECT_EQ(texts({track("Go", "Ann", 185, 7), track("Stay", "Bob")},
+                  "{track}. {title} ({duration}) {{{artist}}}"),
             (std::vector<std::string>{"7. Go (3:05) {Ann}", "2. Stay () {Bob}"}));
 }
+
+struct ArtistPartCase {
+  const char* format;  // nullptr: the default format
+  const char* title;
+  const char* artist_part;
+  std::size_t track = 0;
+};
+
+class ArtistPartTest : public ::testing::TestWithParam<ArtistPartCase> {};
+
+TEST_P(ArtistPartTest, IsTheArtistWithWhatJoinsItToTheRest) {
+  const auto format =
+      GetParam().format ? std::optional<std::string>(GetParam().format) : std::nullopt;
+  const std::vector<tracks::Track> tracks = {track("Relax", "Frankie", 236, 3), track("Go", "Ann")};
+  const FormattedTitle title = format_titles(tracks, format).at(GetParam().track);
+  EXPECT_EQ(title.text, GetParam().title);
+  EXPECT_EQ(title.text.substr(title.artist_begin, title.artist_end - title.artist_begin),
+            GetParam().artist_part);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, ArtistPartTest,
+    ::testing::Values(
+        ArtistPartCase{nullptr, "Frankie - Relax", "Frankie - "},
+        ArtistPartCase{"{artist}: {title}", "Frankie: Relax", "Frankie: "},
+        ArtistPartCase{"{title} ({artist})", "Relax (Frankie)", " (Frankie)"},
+        ArtistPartCase{"{title} by {artist}", "Relax by Frankie", " by Frankie"},
+        ArtistPartCase{"{track}. {artist} - {title}", "3. Frankie - Relax", "Frankie - "},
+        ArtistPartCase{"{track} [{artist}] {title}", "3 [Frankie] Relax", " [Frankie]"},
+        ArtistPartCase{"[{artist}] {title}", "[Frankie] Relax", "[Frankie] "},
+        ArtistPartCase{"{title} ({artist}) {duration}", "Relax (Frankie) 3:56", " (Frankie)"},
+        ArtistPartCase{"{title} - {artist} ({duration})", "Relax - Frankie (3:56)", " - Frankie"},
+        ArtistPartCase{"{title} / {artist} / {duration}", "Relax / Frankie / 3:56", "Frankie / "},
+        // The second track has no duration.
+        ArtistPartCase{"{duration}({artist}) {title}", "(Ann) Go", "(Ann)", 1},
+        // Without another field, the artist is all the title and stays.
+        ArtistPartCase{"{artist}!", "Frankie!", ""},
+        ArtistPartCase{"{title} ({duration})", "Relax (3:56)", ""}));
 
 TEST(TitleFormat, RefusesAnUnknownFieldOrALoneBrace) {
   for (const char* format : {"{album}", "{title", "title}", "{}"}) {
@@ -150,13 +197,19 @@ INSTANTIATE_TEST_SUITE_P(Cuts, CutAtWordTest,
                          ::testing::Values(CutCase{"Hello wonderful world", 15, "Hello wonderful"},
                                            CutCase{"Hello wonderful world", 14, "Hello"},
                                            CutCase{"Artist - Title", 10, "Artist"},
+                                           CutCase{"Best of the Year", 15, "Best"},
+                                           // A first word longer than the line is the one word cut.
                                            CutCase{"Abcdefghij", 5, "Abcde"},
+                                           CutCase{"Abcdefghij klm", 5, "Abcde"},
+                                           // What stays with the first word when nothing else fits.
+                                           CutCase{"The Quickest", 5, "The"},
                                            CutCase{"Short", 10, "Short"}));
 
-SideTitles side_of(std::vector<Text> titles) {
-  SideTitles side{"side A", std::move(titles), {}};
-  for (std::size_t i = 0; i < side.titles.size(); ++i) {
-    side.origins.push_back("list.txt:" + std::to_string(i + 1));
+SideTitles side_of(const std::vector<Text>& titles) {
+  SideTitles side{"side A", {}, {}, ""};
+  for (const Text& title : titles) {
+    side.titles.push_back({"", "", title});
+    side.origins.push_back("list.txt:" + std::to_string(side.origins.size() + 1));
   }
   return side;
 }
@@ -165,11 +218,12 @@ TEST(FitTitles, NamesTheFirstTitleThatNeedsASeventhLine) {
   // Each title fills a line of its own.
   SideTitles side = side_of(std::vector<Text>(7, std::string(52, 'x')));
   Told told;
+  side.other_remedy = "--split N";
   EXPECT_FALSE(fit_titles(side, false, told.diagnostics));
   EXPECT_EQ(told.lines.str(),
             "cassette-label-make: list.txt:7: title 7 \"" + std::string(52, 'x') +
                 "\" is the first that does not fit on side A: its titles need 7 lines, 1 more "
-                "than the label's 6\n");
+                "than the label's 6; try --shorten or --split N\n");
 }
 
 TEST(FitTitles, ATitleLongerThanItsNumberAllowsIsToldWithTheLimit) {
@@ -181,7 +235,7 @@ TEST(FitTitles, ATitleLongerThanItsNumberAllowsIsToldWithTheLimit) {
   EXPECT_FALSE(fit_titles(side, false, told.diagnostics));
   EXPECT_EQ(told.lines.str(),
             "cassette-label-make: list.txt:10: title 10 is 1 character too long for the label "
-            "(at most 52)\n");
+            "(at most 52); try --shorten\n");
 }
 
 TEST(FitTitles, ShortenCutsTheLongestTitlesUntilTheyFitAndTellsEachCut) {
@@ -189,20 +243,31 @@ TEST(FitTitles, ShortenCutsTheLongestTitlesUntilTheyFitAndTellsEachCut) {
   titles[0] = "Short";
   SideTitles side = side_of(titles);
   Told told;
-  const std::optional<LabelLines> lines = fit_titles(side, true, told.diagnostics);
-  ASSERT_TRUE(lines);
+  const std::optional<FittedTitles> fitted = fit_titles(side, true, told.diagnostics);
+  ASSERT_TRUE(fitted);
   EXPECT_FALSE(told.diagnostics.failed());
-  EXPECT_EQ(side.titles[0], "Short");
+  EXPECT_EQ(fitted->titles[0], "Short");
   std::vector<Text> numbered;
-  for (std::size_t i = 0; i < side.titles.size(); ++i) {
-    EXPECT_LE(side.titles[i].size(), 52u);
-    numbered.push_back(number_title(integer_to_number(static_cast<int>(i) + 1), side.titles[i]));
+  for (std::size_t i = 0; i < fitted->titles.size(); ++i) {
+    EXPECT_LE(fitted->titles[i].size(), 52u);
+    numbered.push_back(number_title(integer_to_number(static_cast<int>(i) + 1), fitted->titles[i]));
   }
   EXPECT_EQ(title_lines(numbered).size(), 6u);
-  EXPECT_EQ(*lines, pack_titles(numbered));
+  EXPECT_EQ(fitted->lines, pack_titles(numbered));
   EXPECT_NE(told.lines.str().find("list.txt:2: shortened to fit the label: \"Twelve words"),
             std::string::npos)
       << told.lines.str();
+}
+
+TEST(FitTitles, TitlesThatNeedASeventhLineEvenShortenedAreRefused) {
+  SideTitles side = side_of(std::vector<Text>(30, "Supercalifragilistic Expialidocious"));
+  side.other_remedy = "--split N";
+  Told told;
+  EXPECT_FALSE(fit_titles(side, true, told.diagnostics));
+  EXPECT_EQ(told.lines.str(),
+            "cassette-label-make: list.txt:13: title 13 \"Supercalifragilistic\" is the first "
+            "that does not fit on side A, even shortened: its titles need 15 lines, 9 more than "
+            "the label's 6; try --split N\n");
 }
 
 TEST(FitTitles, ALabelHoldsThirtyTitles) {

@@ -58,10 +58,11 @@ bool are_labels(const std::vector<std::string>& inputs) {
 
 std::optional<ReadInput> read_input(const CardOptions& options, output::Diagnostics& diagnostics) {
   if (are_labels(options.inputs)) {
+    const make::SideOptions& sides = options.sides;
     for (const auto& [given, option] :
-         {std::pair{options.name.has_value(), "--name"},
-          std::pair{options.tape.has_value(), "--tape"},
-          std::pair{options.title_format.has_value(), "--title-format"}}) {
+         {std::pair{sides.name.has_value(), "--name"}, std::pair{sides.tape.has_value(), "--tape"},
+          std::pair{sides.split.has_value(), "--split"},
+          std::pair{sides.title_format.has_value(), "--title-format"}}) {
       if (given) {
         throw UsageError(std::string(option) + " is for track sources: a label file holds its " +
                          "name, sides and titles");
@@ -74,8 +75,12 @@ std::optional<ReadInput> read_input(const CardOptions& options, output::Diagnost
                      {},
                      std::filesystem::path(options.inputs[0]).parent_path()};
   }
-  auto card = source_card({options.inputs, options.name, options.tape, options.title_format},
-                          std::cin, diagnostics);
+  make::SideOptions sides = options.sides;
+  sides.sources = options.inputs;
+  if (const auto problem = make::side_options_problem(sides)) {
+    throw UsageError(*problem);
+  }
+  auto card = source_card(sides, std::cin, diagnostics);
   if (!card) {
     return std::nullopt;
   }

@@ -6,7 +6,8 @@
 #include <cmath>
 #include <functional>
 
-#include "make/plan/title_format.h"
+#include "make/sides/split_rule.h"
+#include "make/sides/title_format.h"
 #include "output/number_text.h"
 
 namespace cassette::card {
@@ -92,11 +93,11 @@ const ValueOption value_options[] = {
      [](CardOptions& o, auto option, auto value) { o.min_size = size_of(option, value); }},
     {"", "--max-size",
      [](CardOptions& o, auto option, auto value) { o.max_size = size_of(option, value); }},
-    {"", "--name", [](CardOptions& o, auto, auto value) { o.name = std::string(value); }},
+    {"", "--name", [](CardOptions& o, auto, auto value) { o.sides.name = std::string(value); }},
     {"", "--tape",
      [](CardOptions& o, auto option, auto value) {
-       o.tape = make::parse_tape(value);
-       if (!o.tape) {
+       o.sides.tape = make::parse_tape(value);
+       if (!o.sides.tape) {
          bad_value(option, value, "a tape such as C60, C90 or a number of minutes");
        }
      }},
@@ -105,7 +106,14 @@ const ValueOption value_options[] = {
        if (const auto problem = make::title_format_problem(value)) {
          throw UsageError("option " + std::string(option) + ": " + *problem);
        }
-       o.title_format = std::string(value);
+       o.sides.title_format = std::string(value);
+     }},
+    {"", "--split",
+     [](CardOptions& o, auto option, auto value) {
+       o.sides.split = make::parse_split(value);
+       if (!o.sides.split) {
+         bad_value(option, value, "auto, sources or a number of tracks for side A");
+       }
      }},
     {"", "--cover",
      [](CardOptions& o, auto option, auto value) {
@@ -301,6 +309,9 @@ From track sources, as cassette-label-make takes them:
       --name NAME     the cassette name (default: the first album, or the
                         first source's name)
       --tape LENGTH   C46, C60, C90, C120 or minutes: sides A and B by length
+      --split HOW     auto (side A while it fits the tape), sources (the
+                        first source on side A, the second on side B) or N
+                        (side B from track N+1)
       --title-format FORMAT
                       each title from {title}, {artist}, {duration} and
                         {track} (default: {artist} - {title} when the artists

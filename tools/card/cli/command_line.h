@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "card/drawing/card_drawing.h"
-#include "make/plan/tape_sides.h"
+#include "make/sides/side_plan.h"
 #include "output/drawing_file.h"
 #include "output/tool_run.h"
 
@@ -49,10 +49,9 @@ struct CardOptions {
   std::optional<std::array<double, 3>> bleed;
   TitlesPanel titles = TitlesPanel::chosen_by_layout;
   bool spine_bottom_line = true;
-  // What the track sources become, as the label maker takes them.
-  std::optional<std::string> name;
-  std::optional<make::TapeLength> tape;
-  std::optional<std::string> title_format;
+  // What the track sources become, as the label maker takes them; its sources are the
+  // inputs.
+  make::SideOptions sides;
   CoverChoice cover;
   CoverFit cover_fit = CoverFit::fill;
   std::array<double, 2> duplex_offset{};

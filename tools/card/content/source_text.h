@@ -1,25 +1,17 @@
-// The card's texts from track sources, read, titled and split into sides as the label maker
-// does, with each title's running time and each side's.
+// The card's texts from track sources, read, titled and split into sides by the label maker's
+// own side planning, with each title's running time and each side's.
 #pragma once
 
 #include <istream>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "card/content/card_content.h"
-#include "make/plan/tape_sides.h"
+#include "make/sides/side_plan.h"
 #include "output/diagnostics.h"
 #include "tracks/track.h"
 
 namespace cassette::card {
-
-struct SourceChoices {
-  std::vector<std::string> sources;
-  std::optional<std::string> name;
-  std::optional<make::TapeLength> tape;
-  std::optional<std::string> title_format;
-};
 
 struct SourceCard {
   CardText text;
@@ -27,7 +19,8 @@ struct SourceCard {
 };
 
 // Nothing when a source cannot be read or the sides cannot be made: each problem is told.
-std::optional<SourceCard> source_card(const SourceChoices& choices, std::istream& standard_input,
+std::optional<SourceCard> source_card(const make::SideOptions& options,
+                                      std::istream& standard_input,
                                       output::Diagnostics& diagnostics);
 
 }  // namespace cassette::card

@@ -6,7 +6,9 @@
 
 #include "labelfile/label_record.h"
 #include "make/plan/label_path.h"
-#include "make/plan/title_format.h"
+#include "make/sides/side_fields.h"
+#include "make/sides/side_plan.h"
+#include "make/sides/title_format.h"
 #include "output/tool_run.h"
 #include "printing/label_print.h"
 
@@ -32,13 +34,20 @@ audio files, or - for a text list on standard input.
                              {duration} and {track} (default: {title}, or
                              {artist} - {title} when the artists differ)
       --side TEXT          the side line (default: empty)
-      --bottom TEXT        a bottom line; given twice, both
+      --bottom TEXT        a bottom line; given twice, both. It may hold each
+                             side's {artist}, {total} (running time) and
+                             {tape} (C90 ...)
       --tape LENGTH        C46, C60, C90, C120 or a number of minutes: split
                              the tracks into side A and side B
+      --split HOW          auto (side A while it fits the tape), sources (the
+                             first source on side A, the second on side B)
+                             or N (side B from track N+1)
       --summary            show each side's tracks, running time and time left
   -o, --output PLACE       a directory, or a drive such as A: or A:NAME
       --force              replace label files that exist
-      --shorten            cut the longest titles until the label fits
+      --shorten            cut titles fairly until the label fits: first
+                             what is in brackets, then the artists, then the
+                             longest titles by their last words
       --print COPIES       print COPIES of each label written
       --port N             the printer port to print on, 1 to 3 (default 1)
   -h, --help               show this help and end
@@ -57,12 +66,13 @@ struct OptionName {
   Takes takes;
 };
 
-constexpr std::array<OptionName, 13> known_options = {{
+constexpr std::array<OptionName, 14> known_options = {{
     {"--name", 0, Takes::value},
     {"--title-format", 0, Takes::value},
     {"--side", 0, Takes::value},
     {"--bottom", 0, Takes::value},
     {"--tape", 0, Takes::value},
+    {"--split", 0, Takes::value},
     {"--summary", 0, Takes::nothing},
     {"--output", 'o', Takes::value},
     {"--force", 0, Takes::nothing},
@@ -141,6 +151,12 @@ void take_value(MakeOptions& options, const OptionName& option, std::string_view
       throw UsageError("--tape: '" + std::string(value) +
                        "' is not C46, C60, C90, C120 or a number of minutes");
     }
+  } else if (name == "--split") {
+    options.split = parse_split(value);
+    if (!options.split) {
+      throw UsageError("--split: '" + std::string(value) +
+                       "' is not auto, sources or a number of tracks for side A");
+    }
   } else if (name == "--output") {
     options.output = output_place(value);
   } else if (name == "--print") {
@@ -154,6 +170,27 @@ void take_flag(MakeOptions& options, std::string_view name) {
   (name == "--summary" ? options.summary
    : name == "--force" ? options.force
                        : options.shorten) = true;
+}
+
+// The options that make the sides, checked together once they are all read.
+void check_sides(const MakeOptions& options) {
+  const std::string sides = options.tape ? "--tape" : "--split";
+  if ((options.tape || options.split) && options.side) {
+    throw UsageError("--side and " + sides + ": the sides are A and B");
+  }
+  if ((options.tape || options.split) && options.output.name.size() == longest_file_name) {
+    throw UsageError("--output: with " + sides +
+                     " the file name has at most 7 characters, then A or B");
+  }
+  if (const auto problem = side_options_problem(
+          {options.sources, options.name, options.tape, options.split, options.title_format})) {
+    throw UsageError(*problem);
+  }
+  for (const std::string& bottom : options.bottom_lines) {
+    if (const auto problem = side_text_problem(bottom, options.tape.has_value())) {
+      throw UsageError("--bottom: " + *problem);
+    }
+  }
 }
 
 MakeOptions parse_options(std::span<const std::string_view> arguments, CommandLine& answer) {
@@ -198,12 +235,7 @@ MakeOptions parse_options(std::span<const std::string_view> arguments, CommandLi
   if (std::ranges::count(options.sources, "-") > 1) {
     throw UsageError("standard input (-) can be read only once");
   }
-  if (options.tape && options.side) {
-    throw UsageError("--side and --tape: with a tape the sides are A and B");
-  }
-  if (options.tape && options.output.name.size() == longest_file_name) {
-    throw UsageError("--output: with --tape the file name has at most 7 characters, then A or B");
-  }
+  check_sides(options);
   return options;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "labelfile/title_table.h"
+#include "make/plan/title_room.h"
+#include "make/plan/word_cuts.h"
 #include "platform/codec/pc_charset.h"
 
 namespace cassette::make {
@@ -15,23 +17,6 @@ std::string characters(int count) {
 
 std::string quoted(const Text& text) {
   return "\"" + pc_to_utf8(text) + "\"";
-}
-
-Text numbered(int number, const Text& title) {
-  return number_title(integer_to_number(number), title);
-}
-
-std::vector<Text> numbered_titles(const std::vector<Text>& titles) {
-  std::vector<Text> all;
-  for (const Text& title : titles) {
-    all.push_back(numbered(static_cast<int>(all.size()) + 1, title));
-  }
-  return all;
-}
-
-// The longest title that number `number` can have on a line of its own.
-int longest_title(int number) {
-  return label_line_width - text_length(numbered(number, ""));
 }
 
 // The index of the first title that the six lines leave out.
@@ -47,32 +32,50 @@ std::size_t first_left_out(const std::vector<Text>& numbered, const std::vector<
   return index;
 }
 
+// "; try A, B or C", from the remedies that are not empty; nothing for none.
+std::string what_to_try(const std::vector<std::string>& remedies) {
+  std::vector<std::string> given;
+  std::ranges::copy_if(remedies, std::back_inserter(given),
+                       [](const std::string& remedy) { return !remedy.empty(); });
+  std::string offer;
+  for (std::size_t i = 0; i < given.size(); ++i) {
+    offer += (i == 0 ? "; try " : i + 1 == given.size() ? " or " : ", ") + given[i];
+  }
+  return offer;
+}
+
+// What the user may do that this run did not: shorten, and leave the artists out.
+std::vector<std::string> remedies_of(const SideTitles& side, bool shorten) {
+  if (shorten) {
+    return {};
+  }
+  const bool artists = std::ranges::any_of(
+      side.titles, [](const TitleParts& title) { return !title.artist.empty(); });
+  return {"--shorten", artists ? "--title-format '{title}'" : ""};
+}
+
 void tell_cuts(const SideTitles& side, const std::vector<Text>& before,
-               output::Diagnostics& diagnostics) {
+               const std::vector<Text>& after, output::Diagnostics& diagnostics) {
   for (std::size_t i = 0; i < before.size(); ++i) {
-    if (before[i] != side.titles[i]) {
+    if (before[i] != after[i]) {
       diagnostics.notice(side.origins[i], "shortened to fit the label: " + quoted(before[i]) +
-                                              " is " + quoted(side.titles[i]));
+                                              " is " + quoted(after[i]));
     }
   }
 }
 
-// Cuts each title that is too long for its number; false after a problem.
-bool fit_each_title(SideTitles& side, bool shorten, output::Diagnostics& diagnostics) {
+// Tells each title that is too long for its number; false when there is one.
+bool each_title_fits(const SideTitles& side, const std::vector<Text>& titles,
+                     const std::string& remedies, output::Diagnostics& diagnostics) {
   bool fits = true;
-  for (std::size_t i = 0; i < side.titles.size(); ++i) {
+  for (std::size_t i = 0; i < titles.size(); ++i) {
     const int number = static_cast<int>(i) + 1;
-    const int over = text_length(side.titles[i]) - longest_title(number);
-    if (over <= 0) {
-      continue;
-    }
-    if (shorten) {
-      side.titles[i] = cut_at_word(side.titles[i], longest_title(number));
-    } else {
-      diagnostics.problem(side.origins[i], "title " + std::to_string(number) + " is " +
-                                               characters(over) +
-                                               " too long for the label (at most " +
-                                               std::to_string(longest_title(number)) + ")");
+    const int over = text_length(titles[i]) - longest_title(number);
+    if (over > 0) {
+      diagnostics.problem(side.origins[i],
+                          "title " + std::to_string(number) + " is " + characters(over) +
+                              " too long for the label (at most " +
+                              std::to_string(longest_title(number)) + ")" + remedies);
       fits = false;
     }
   }
@@ -81,52 +84,37 @@ bool fit_each_title(SideTitles& side, bool shorten, output::Diagnostics& diagnos
 
 }  // namespace
 
-Text cut_at_word(const Text& text, int longest) {
-  if (text_length(text) <= longest) {
-    return text;
-  }
-  const auto limit = static_cast<std::size_t>(std::max(longest, 0));
-  Text kept = text.substr(0, limit);
-  if (text[limit] != ' ') {
-    if (const auto blank = kept.rfind(' '); blank != Text::npos) {
-      kept.resize(blank);
-    }
-  }
-  kept.erase(kept.find_last_not_of(" -") + 1);
-  return kept.empty() ? text.substr(0, limit) : kept;
-}
-
-std::optional<LabelLines> fit_titles(SideTitles& side, bool shorten,
-                                     output::Diagnostics& diagnostics) {
+std::optional<FittedTitles> fit_titles(const SideTitles& side, bool shorten,
+                                       output::Diagnostics& diagnostics) {
   if (side.titles.size() > title_table_size) {
     diagnostics.problem(side.side, std::to_string(side.titles.size()) +
                                        " titles, and a label holds at most " +
                                        std::to_string(title_table_size));
     return std::nullopt;
   }
-  const std::vector<Text> before = side.titles;
-  if (!fit_each_title(side, shorten, diagnostics)) {
+  std::vector<Text> before;
+  std::ranges::transform(side.titles, std::back_inserter(before), whole_title);
+  const std::vector<Text> titles = shorten ? shorten_to_fit(side.titles) : before;
+  std::vector<std::string> remedies = remedies_of(side, shorten);
+  if (!each_title_fits(side, titles, what_to_try(remedies), diagnostics)) {
     return std::nullopt;
   }
-  std::vector<Text> lines = title_lines(numbered_titles(side.titles));
-  while (shorten && lines.size() > label_line_count) {
-    Text& longest = *std::ranges::max_element(side.titles, {}, &Text::size);
-    longest = cut_at_word(longest, text_length(longest) - 1);
-    lines = title_lines(numbered_titles(side.titles));
-  }
+  const std::vector<Text> numbered = numbered_titles(titles);
+  const std::vector<Text> lines = title_lines(numbered);
   if (lines.size() > label_line_count) {
-    const std::vector<Text> all = numbered_titles(side.titles);
-    const std::size_t first = first_left_out(all, lines);
+    const std::size_t first = first_left_out(numbered, lines);
     const std::size_t over = lines.size() - label_line_count;
+    remedies.push_back(side.other_remedy);
     diagnostics.problem(side.origins[first],
-                        "title " + std::to_string(first + 1) + " " + quoted(side.titles[first]) +
+                        "title " + std::to_string(first + 1) + " " + quoted(titles[first]) +
                             " is the first that does not fit on " + side.side +
-                            ": its titles need " + std::to_string(lines.size()) + " lines, " +
-                            std::to_string(over) + " more than the label's 6");
+                            (shorten ? ", even shortened" : "") + ": its titles need " +
+                            std::to_string(lines.size()) + " lines, " + std::to_string(over) +
+                            " more than the label's 6" + what_to_try(remedies));
     return std::nullopt;
   }
-  tell_cuts(side, before, diagnostics);
-  return pack_titles(numbered_titles(side.titles));
+  tell_cuts(side, before, titles, diagnostics);
+  return FittedTitles{pack_titles(numbered), titles};
 }
 
 std::optional<Text> fit_line(const Text& text, int longest, const std::string& what, bool shorten,
@@ -137,7 +125,7 @@ std::optional<Text> fit_line(const Text& text, int longest, const std::string& w
   }
   if (!shorten) {
     diagnostics.problem(what, characters(over) + " too long for the label (at most " +
-                                  std::to_string(longest) + ")");
+                                  std::to_string(longest) + ")" + what_to_try({"--shorten"}));
     return std::nullopt;
   }
   Text cut = cut_at_word(text, longest);

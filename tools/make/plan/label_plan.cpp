@@ -9,9 +9,9 @@
 #include "make/plan/label_path.h"
 #include "make/plan/label_texts.h"
 #include "make/plan/quote_notices.h"
-#include "make/plan/side_split.h"
 #include "make/plan/side_summary.h"
-#include "make/plan/title_format.h"
+#include "make/sides/side_fields.h"
+#include "make/sides/side_plan.h"
 #include "services/channels/field_reader.h"
 #include "tracks/track_sources.h"
 
@@ -19,19 +19,64 @@ namespace cassette::make {
 
 namespace {
 
+using BottomLines = std::array<Text, bottom_line_count>;
+
 // The longest side that the label file reads back whole.
 constexpr int longest_side = static_cast<int>(longest_field);
 
-// The six lines of the side's titles; a problem when they do not fit.
-LabelLines side_lines(const Side& side, const tracks::SourceTracks& read,
-                      const std::vector<std::string>& titles, LabelTexts& texts,
-                      const MakeOptions& options, output::Diagnostics& diagnostics) {
-  SideTitles side_titles{side.letter.empty() ? "the label" : "side " + side.letter, {}, {}};
-  for (std::size_t i = side.first; i < side.first + side.count; ++i) {
-    side_titles.titles.push_back(texts.pc_text(titles[i], read.tracks[i].origin));
-    side_titles.origins.push_back(read.tracks[i].origin);
+// What else may give the side fewer titles: two sides for one label; a side A filled by the
+// tape's length keeps only what it holds, so side B has fewer on a longer tape.
+std::string other_remedy(const PlannedSide& side, const MakeOptions& options) {
+  if (side.letter.empty()) {
+    return "--tape LENGTH (or --split N) for sides A and B";
   }
-  return fit_titles(side_titles, options.shorten, diagnostics).value_or(LabelLines{});
+  const bool filled = options.split.value_or(SplitRule{}).kind == SplitRule::Kind::fill;
+  if (filled && side.letter == "B") {
+    return "a longer tape than the " + options.tape->name;
+  }
+  return "--split N (side B from track N+1)";
+}
+
+// The side's titles fitted to the label; a problem when they do not fit.
+FittedTitles side_titles(const PlannedSide& side, const SidePlan& plan,
+                         const tracks::SourceTracks& read, LabelTexts& texts,
+                         const MakeOptions& options, output::Diagnostics& diagnostics) {
+  SideTitles titles{side.letter.empty() ? "the label" : "side " + side.letter,
+                    {},
+                    {},
+                    other_remedy(side, options)};
+  for (std::size_t i = side.first; i < side.first + side.count; ++i) {
+    titles.titles.push_back(texts.pc_title(plan.titles[i], read.tracks[i].origin));
+    titles.origins.push_back(read.tracks[i].origin);
+  }
+  return fit_titles(titles, options.shorten, diagnostics).value_or(FittedTitles{});
+}
+
+// Each side's bottom lines, the side's fields filled; a line that comes out as side A's is
+// side A's, told once.
+std::vector<BottomLines> bottom_lines(const SidePlan& plan, const tracks::SourceTracks& read,
+                                      LabelTexts& texts, const MakeOptions& options,
+                                      output::Diagnostics& diagnostics) {
+  std::vector<BottomLines> sides(plan.sides.size());
+  for (std::size_t j = 0; j < options.bottom_lines.size(); ++j) {
+    const std::string line = "bottom line " + std::to_string(j + 1);
+    std::optional<std::string> side_a_text;
+    for (std::size_t s = 0; s < plan.sides.size(); ++s) {
+      const PlannedSide& side = plan.sides[s];
+      const SideText filled = side_text(options.bottom_lines[j], side, read.tracks, options.tape);
+      if (filled.problem) {
+        diagnostics.problem(line, *filled.problem);
+      } else if (filled.text == side_a_text) {
+        sides[s][j] = sides[0][j];
+      } else {
+        sides[s][j] =
+            texts.fitted_line(filled.text, longest_bottom_line,
+                              side.letter.empty() ? line : line + " of side " + side.letter);
+        side_a_text = s == 0 ? std::optional(filled.text) : side_a_text;
+      }
+    }
+  }
+  return sides;
 }
 
 }  // namespace
@@ -61,37 +106,32 @@ std::optional<std::vector<PlannedLabel>> plan_labels(const MakeOptions& options,
     diagnostics.problem("", "the sources hold no titles");
     return std::nullopt;
   }
-  // Only standard input alone has no name, and the command line asks for one then.
-  const std::string name = options.name.value_or(read.name.value_or(""));
-  const std::vector<std::string> titles = format_titles(read.tracks, options.title_format);
-  std::vector<Side> sides = sides_of(read.tracks, options.tape, diagnostics);
-  if (diagnostics.failed()) {
+  const std::optional<SidePlan> plan = plan_sides(
+      read, {options.sources, options.name, options.tape, options.split, options.title_format},
+      diagnostics);
+  if (!plan) {
     return std::nullopt;
   }
-  const Text cassette_name = texts.fitted_line(name, longest_name, "the cassette name");
-  std::array<Text, bottom_line_count> bottom_lines;
-  for (std::size_t j = 0; j < options.bottom_lines.size(); ++j) {
-    bottom_lines[j] = texts.fitted_line(options.bottom_lines[j], longest_bottom_line,
-                                        "bottom line " + std::to_string(j + 1));
-  }
+  const Text cassette_name = texts.fitted_line(plan->name, longest_name, "the cassette name");
   const Text side_text = texts.fitted_line(options.side.value_or(""), longest_side, "the side");
-  for (Side& side : sides) {
-    side.path = label_path(options.output, cassette_name, side.letter);
+  const std::vector<BottomLines> bottoms = bottom_lines(*plan, read, texts, options, diagnostics);
+  std::vector<PlannedLabel> planned;
+  std::vector<SummarySide> summary;
+  for (std::size_t s = 0; s < plan->sides.size(); ++s) {
+    const PlannedSide& side = plan->sides[s];
+    const Text path = label_path(options.output, cassette_name, side.letter);
+    const FittedTitles titles = side_titles(side, *plan, read, texts, options, diagnostics);
+    const LabelRecord label{cassette_name, titles.lines, bottoms[s],
+                            side.letter.empty() ? side_text : side.letter};
+    tell_changed_quotes(path, label, diagnostics);
+    planned.push_back({path, label});
+    summary.push_back({side, path, titles.titles});
+  }
+  if (diagnostics.failed()) {
+    return std::nullopt;
   }
   if (options.summary) {
-    summarise(streams.standard_output, sides, read.tracks, titles, options.tape);
-  }
-  for (Side& side : sides) {
-    side.label = {cassette_name, side_lines(side, read, titles, texts, options, diagnostics),
-                  bottom_lines, side.letter.empty() ? side_text : side.letter};
-    tell_changed_quotes(side, diagnostics);
-  }
-  if (diagnostics.failed()) {
-    return std::nullopt;
-  }
-  std::vector<PlannedLabel> planned;
-  for (const Side& side : sides) {
-    planned.push_back({side.path, side.label});
+    summarise(streams.standard_output, summary, read.tracks, options.tape);
   }
   return planned;
 }

@@ -19,6 +19,20 @@ Text LabelTexts::pc_text(const std::string& utf8, const std::string& where) {
   return converted.text;
 }
 
+TitleParts LabelTexts::pc_title(const FormattedTitle& title, const std::string& where) {
+  const Text whole = pc_text(title.text, where);
+  if (whole.empty()) {
+    return {};
+  }
+  // Each character is converted on its own, so the parts convert as the whole does.
+  const std::string_view text = title.text;
+  return {
+      transcoder_.convert(text.substr(0, title.artist_begin)).text,
+      transcoder_.convert(text.substr(title.artist_begin, title.artist_end - title.artist_begin))
+          .text,
+      transcoder_.convert(text.substr(title.artist_end)).text};
+}
+
 Text LabelTexts::fitted_line(const std::string& utf8, int longest, const std::string& what) {
   return fit_line(pc_text(utf8, what), longest, what, shorten_, diagnostics_).value_or(Text{});
 }

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "make/plan/tape_sides.h"
+#include "make/sides/split_rule.h"
+#include "make/sides/tape_sides.h"
 
 namespace cassette::make {
 
@@ -22,8 +23,10 @@ struct MakeOptions {
   std::optional<std::string> name;
   std::optional<std::string> title_format;
   std::optional<std::string> side;
+  // Each may hold the side's fields (side_fields.h).
   std::vector<std::string> bottom_lines;
   std::optional<TapeLength> tape;
+  std::optional<SplitRule> split;
   bool summary = false;
   OutputPlace output;
   bool force = false;

@@ -7,8 +7,8 @@
 
 namespace cassette::make {
 
-void tell_changed_quotes(const Side& side, output::Diagnostics& diagnostics) {
-  const LabelRecord& label = side.label;
+void tell_changed_quotes(const Text& path, const LabelRecord& label,
+                         output::Diagnostics& diagnostics) {
   std::vector<const Text*> lines = {&label.name};
   for (const Text& line : label.lines) {
     lines.push_back(&line);
@@ -19,7 +19,7 @@ void tell_changed_quotes(const Side& side, output::Diagnostics& diagnostics) {
   lines.push_back(&label.side);
   for (const Text* line : lines) {
     if (stored_line_changes_quotes(*line)) {
-      diagnostics.notice(pc_to_utf8(side.path),
+      diagnostics.notice(pc_to_utf8(path),
                          "\"" + pc_to_utf8(*line) +
                              "\" is stored with apostrophes for its "
                              "double quotes, since the line holds a comma or begins with one");

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "make/plan/side_split.h"
+#include "labelfile/label_record.h"
 #include "output/diagnostics.h"
+#include "services/values/text.h"
 
 namespace cassette::make {
 
-// A notice for each line of the side's label that the file stores with its
-// double quotes changed.
-void tell_changed_quotes(const Side& side, output::Diagnostics& diagnostics);
+// A notice for each line of the label at `path` that the file stores with its double quotes
+// changed.
+void tell_changed_quotes(const Text& path, const LabelRecord& label,
+                         output::Diagnostics& diagnostics);
 
 }  // namespace cassette::make

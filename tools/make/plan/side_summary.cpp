@@ -10,31 +10,25 @@ namespace cassette::make {
 
 using tracks::format_duration;
 
-void summarise(std::ostream& out, const std::vector<Side>& sides,
-               const std::vector<tracks::Track>& tracks, const std::vector<std::string>& titles,
-               const std::optional<TapeLength>& tape) {
-  for (const Side& side : sides) {
-    std::int64_t running = 0;
-    bool known = true;
-    for (std::size_t i = side.first; i < side.first + side.count; ++i) {
-      running += tracks[i].seconds.value_or(0);
-      known = known && tracks[i].seconds.has_value();
-    }
+void summarise(std::ostream& out, const std::vector<SummarySide>& sides,
+               std::span<const tracks::Track> tracks, const std::optional<TapeLength>& tape) {
+  for (const SummarySide& summary : sides) {
+    const PlannedSide& side = summary.side;
     out << (side.letter.empty() ? "Label" : "Side " + side.letter) << " ("
-        << visible_text(pc_to_utf8(side.path)) << "): " << side.count
+        << visible_text(pc_to_utf8(summary.path)) << "): " << side.count
         << (side.count == 1 ? " track" : " tracks");
-    if (known) {
-      out << ", " << format_duration(running);
+    if (side.seconds) {
+      out << ", " << format_duration(*side.seconds);
     }
-    if (tape) {
+    if (tape && side.seconds) {
       out << " of " << format_duration(tape->side_seconds) << ", "
-          << format_duration(tape->side_seconds - running) << " left";
+          << format_duration(tape->side_seconds - *side.seconds) << " left";
     }
     out << '\n';
-    for (std::size_t i = side.first; i < side.first + side.count; ++i) {
-      out << "  " << i - side.first + 1 << ". " << visible_text(titles[i]);
-      if (tracks[i].seconds) {
-        out << "  " << format_duration(*tracks[i].seconds);
+    for (std::size_t i = 0; i < side.count; ++i) {
+      out << "  " << i + 1 << ". " << visible_text(pc_to_utf8(summary.titles[i]));
+      if (const std::optional<int> seconds = tracks[side.first + i].seconds) {
+        out << "  " << format_duration(*seconds);
       }
       out << '\n';
     }

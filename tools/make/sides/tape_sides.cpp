@@ -1,4 +1,4 @@
-#include "make/plan/tape_sides.h"
+#include "make/sides/tape_sides.h"
 
 #include <algorithm>
 #include <array>
