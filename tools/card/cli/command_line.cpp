@@ -47,6 +47,26 @@ std::optional<std::array<double, 3>> colour_of(std::string_view text) {
                    std::string(want));
 }
 
+// Whether the value is the first of the two words it may be; a usage error when it is neither.
+bool first_of(std::string_view option, std::string_view value, std::string_view first,
+              std::string_view second) {
+  if (value != first && value != second) {
+    bad_value(option, value, std::string(first) + " or " + std::string(second));
+  }
+  return value == first;
+}
+
+// What parse makes of the value; a usage error saying what it should be when it makes nothing.
+template <typename Parse>
+auto parsed(std::string_view option, std::string_view value, const Parse& parse,
+            std::string_view want) {
+  auto result = parse(value);
+  if (!result) {
+    bad_value(option, value, want);
+  }
+  return result;
+}
+
 double size_of(std::string_view option, std::string_view value) {
   const auto size = output::whole_number<double>(value);
   if (!size || !(*size >= 1) || *size > largest_size) {
@@ -96,10 +116,8 @@ const ValueOption value_options[] = {
     {"", "--name", [](CardOptions& o, auto, auto value) { o.sides.name = std::string(value); }},
     {"", "--tape",
      [](CardOptions& o, auto option, auto value) {
-       o.sides.tape = make::parse_tape(value);
-       if (!o.sides.tape) {
-         bad_value(option, value, "a tape such as C60, C90 or a number of minutes");
-       }
+       o.sides.tape = parsed(option, value, make::parse_tape,
+                             "a tape such as C60, C90 or a number of minutes");
      }},
     {"", "--title-format",
      [](CardOptions& o, auto option, auto value) {
@@ -110,10 +128,8 @@ const ValueOption value_options[] = {
      }},
     {"", "--split",
      [](CardOptions& o, auto option, auto value) {
-       o.sides.split = make::parse_split(value);
-       if (!o.sides.split) {
-         bad_value(option, value, "auto, sources or a number of tracks for side A");
-       }
+       o.sides.split = parsed(option, value, make::parse_split,
+                              "auto, sources or a number of tracks for side A");
      }},
     {"", "--cover",
      [](CardOptions& o, auto option, auto value) {
@@ -128,10 +144,7 @@ const ValueOption value_options[] = {
      }},
     {"", "--cover-fit",
      [](CardOptions& o, auto option, auto value) {
-       if (value != "fill" && value != "fit") {
-         bad_value(option, value, "fill or fit");
-       }
-       o.cover_fit = value == "fill" ? CoverFit::fill : CoverFit::fit;
+       o.cover_fit = first_of(option, value, "fill", "fit") ? CoverFit::fill : CoverFit::fit;
      }},
     {"", "--duplex-offset",
      [](CardOptions& o, auto option, auto value) {
@@ -172,17 +185,12 @@ const ValueOption value_options[] = {
      }},
     {"", "--titles",
      [](CardOptions& o, auto option, auto value) {
-       if (value != "front" && value != "inside") {
-         bad_value(option, value, "front or inside");
-       }
-       o.titles = value == "front" ? TitlesPanel::front : TitlesPanel::inside;
+       o.titles =
+           first_of(option, value, "front", "inside") ? TitlesPanel::front : TitlesPanel::inside;
      }},
     {"", "--spine",
      [](CardOptions& o, auto option, auto value) {
-       if (value != "name" && value != "name+bottom") {
-         bad_value(option, value, "name or name+bottom");
-       }
-       o.spine_bottom_line = value == "name+bottom";
+       o.spine_bottom_line = !first_of(option, value, "name", "name+bottom");
      }},
 };
 
