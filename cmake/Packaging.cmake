@@ -13,6 +13,16 @@ foreach(tool cassette-label-preview cassette-label-make cassette-label-card)
 endforeach()
 
 install(TARGETS ${cassette_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped program loses its .comment section too (the compilers' names), as Debian's
+# own packages do.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(program ${cassette_programs})
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\"
+        COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()")
 
 # Manual pages are installed gzipped, as Debian keeps them; -n leaves the name and the
 # time out of the gzip header, so the same page always gives the same bytes.
@@ -56,6 +66,11 @@ add_custom_command(
 add_custom_target(cassette-changelog ALL DEPENDS ${cassette_changelog_gz})
 install(FILES ${PROJECT_SOURCE_DIR}/debian/copyright ${cassette_changelog_gz}
   DESTINATION ${CMAKE_INSTALL_DOCDIR}
+  PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+
+# What lintian says of the package and is not so (debian/lintian-overrides says why).
+install(FILES ${PROJECT_SOURCE_DIR}/debian/lintian-overrides
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME cassette-label
   PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 # Everything that cmake --install installs, and nothing more: what scripts/run.sh builds.
@@ -113,9 +128,10 @@ set(CPACK_SOURCE_IGNORE_FILES
 
 include(CPack)
 
-# The package check builds the package and inspects it; the check as a user follows the
-# README's commands as a user without root, from a copy of the sources. They need the
-# Debian packaging tools, lintian, tmux and CUPS, so only a run that asks for them
+# The package check builds the package and inspects it (in the C locale and in UTF-8);
+# the check as a user follows the README's commands as a user without root, from a copy
+# of the sources, once with LANG=C.UTF-8 and once without LANG. They need the Debian
+# packaging tools, lintian, tmux and CUPS, so only a run that asks for them
 # (-DCASSETTE_PACKAGE_TEST=ON) registers them.
 option(CASSETTE_PACKAGE_TEST "Register the tests of the Debian package and of the README as a user" OFF)
 if(CASSETTE_PACKAGE_TEST)
@@ -123,6 +139,10 @@ if(CASSETTE_PACKAGE_TEST)
   add_test(NAME package
     COMMAND ${PROJECT_SOURCE_DIR}/tests/package/check-package.sh
       ${CMAKE_COMMAND} ${CMAKE_CPACK_COMMAND} ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR} ${PROJECT_VERSION})
-  add_test(NAME readme_as_user COMMAND ${PROJECT_SOURCE_DIR}/tests/as_user/check-as-user.sh ${PROJECT_SOURCE_DIR})
-  set_tests_properties(package readme_as_user PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE SKIP_RETURN_CODE 77)
+  add_test(NAME readme_as_user
+    COMMAND ${PROJECT_SOURCE_DIR}/tests/as_user/check-as-user.sh ${PROJECT_SOURCE_DIR} C.UTF-8)
+  add_test(NAME readme_as_user_c_locale
+    COMMAND ${PROJECT_SOURCE_DIR}/tests/as_user/check-as-user.sh ${PROJECT_SOURCE_DIR} C)
+  set_tests_properties(package readme_as_user readme_as_user_c_locale PROPERTIES
+    TIMEOUT 900 RUN_SERIAL TRUE SKIP_RETURN_CODE 77)
 endif()

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build, the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz targets (clang's
-# libFuzzer) for 30 seconds each. Each test prints one short line, a failing one
-# its output too; the run ends with one line, "N passed, M failed" (and
-# ", K skipped" when any were), and a non-zero status when anything failed.
+# AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets (clang's
+# libFuzzer) for 30 seconds each, and the plain build that a user or a packager
+# makes, with GCC and with clang. These builds stop at a compiler warning
+# (CASSETTE_WERROR); the plain ones are built without it, as anyone builds them,
+# and a warning in their output fails them. Each test prints one short line, a
+# failing one its output too; the run ends with one line, "N passed, M failed"
+# (and ", K skipped" when any were), and a non-zero status when anything failed.
 #
 #   JOBS=n scripts/test.sh      n parallel jobs (default: the number of processors)
 #
@@ -49,19 +52,41 @@ run_tests() {
   result_files+=("$PWD/$dir/ctest-results.xml")
 }
 
+# plain_build COMPILER C-COMPILER C++-COMPILER: the usual CMake build, Release with the
+# tests and none of the project's own options, in build-plain-COMPILER. One test: it
+# passes when it builds without a compiler warning and its programs are hardened.
+plain_build() {
+  local name=plain-$1 dir=build-plain-$1
+  build "$name" "$dir" all -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER="$2" \
+    -DCMAKE_CXX_COMPILER="$3" || return
+  local log=$results/$name.log verdict
+  if grep -q 'warning:' "$log"; then
+    grep -A 8 'warning:' "$log" | head -n 60
+    verdict="failed build $name: a compiler warning (its whole output: $log)"
+  elif ! tests/package/check-hardening.sh "$PWD" "$dir" "$dir"/bin/cassette-label \
+      "$dir"/bin/cassette-label-{preview,make,card}; then
+    verdict="failed build $name: programs not hardened"
+  else
+    verdict="passed build $name"
+  fi
+  echo "$verdict"
+  echo "$verdict" >>"$results/steps.txt"
+}
+
 # The tests are asked for by name: scripts/run.sh configures the same build/ without them.
-if build normal build all -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCASSETTE_TESTS=ON \
-    -DCASSETTE_PACKAGE_TEST=ON; then
+if build normal build all -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCASSETTE_WERROR=ON \
+    -DCASSETTE_TESTS=ON -DCASSETTE_PACKAGE_TEST=ON; then
   run_tests build
 fi
 
-if build sanitizers build-asan all -DCMAKE_BUILD_TYPE=Debug -DCASSETTE_TESTS=ON -DCASSETTE_SANITIZE=ON; then
+if build sanitizers build-asan all -DCMAKE_BUILD_TYPE=Debug -DCASSETTE_WERROR=ON -DCASSETTE_TESTS=ON \
+    -DCASSETTE_SANITIZE=ON; then
   run_tests build-asan ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 fi
 
 # The fuzz targets, 30 seconds each, all at once; each target's run is one test.
 if build fuzz build-fuzz cassette_fuzzers -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCASSETTE_FUZZ=ON -DCASSETTE_TESTS=OFF; then
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCASSETTE_WERROR=ON -DCASSETTE_FUZZ=ON -DCASSETTE_TESTS=OFF; then
   echo "Fuzzing"
   tests/fuzz/run_fuzzers.sh 30 build-fuzz 2>&1 | tee "$results/fuzz.log"
   fuzz_status=${PIPESTATUS[0]}
@@ -72,5 +97,8 @@ if build fuzz build-fuzz cassette_fuzzers -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_C
   fi
   result_files+=("$results/fuzz.txt")
 fi
+
+plain_build gcc gcc g++
+plain_build clang clang clang++
 
 exec python3 scripts/test_summary.py "${result_files[@]}"

@@ -2,12 +2,14 @@
 # Follows the README as a user without root would: a copy of the source tree
 # in a home of its own, worked in by that user with a user's PATH (no
 # /usr/sbin). Run as root, it creates a throw-away user for it and removes the
-# user again; run as anyone else, it is that user.
+# user again; run as anyone else, it is that user. The login's LANG is LOCALE,
+# or none at all when LOCALE is C, as a fresh Debian's "su -" gives.
 #
-#   check-as-user.sh SOURCE_DIR
+#   check-as-user.sh SOURCE_DIR LOCALE
 set -euo pipefail
 
 src=$(cd "$1" && pwd)
+locale=$2
 work=$(mktemp -d /tmp/cassette-as-user-XXXXXX)
 user=
 cleanup() {
@@ -38,8 +40,9 @@ tar -C "$src" --exclude=./.git --exclude='./build*' --exclude=./out --exclude='.
   --exclude=__pycache__ -c . | tar -C "$home/checkout" -x
 
 # A user's environment as a login gives it, and nothing of the caller's.
-environment=(env -i HOME="$home" LANG=C.UTF-8 PATH=/usr/local/bin:/usr/bin:/bin
+environment=(env -i HOME="$home" PATH=/usr/local/bin:/usr/bin:/bin
   CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-8}")
+[ "$locale" = C ] || environment+=(LANG="$locale")
 if [ "$(id -u)" -eq 0 ]; then
   user=cassette-$$
   /usr/sbin/useradd --home-dir "$home" --no-create-home --user-group --shell /bin/bash "$user"

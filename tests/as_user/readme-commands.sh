@@ -27,8 +27,10 @@ build/bin/cassette-label --help | grep -qF "man -l man/cassette-label.1" ||
   fail "--help does not name the page in the source tree"
 pages=$(cd man && ls -- *.1 | sed 's/[.]1$//')
 for page in $pages; do
-  MANWIDTH=80 man -P cat -l "man/$page.1" 2>&1 | grep -q "^NAME" ||
-    fail "man -l man/$page.1 shows no page"
+  warnings=$(MANWIDTH=80 man -P cat -l "man/$page.1" 2>&1 >"man-$page.txt") ||
+    fail "man -l man/$page.1 fails"
+  [ -z "$warnings" ] || fail "man -l man/$page.1 warns in the locale ${LANG:-C}: $warnings"
+  grep -q "^NAME" "man-$page.txt" || fail "man -l man/$page.1 shows no page"
 done
 
 step "the printing recipes"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a built tree and checks what a user gets from it:
 # the files and their modes, the control fields, a Depends field that covers every
-# library the programs load, the manual pages (compressed, current, free of warnings),
-# the copyright file and the changelog, lintian's verdict (no error; its warnings
-# are shown), and the packaged programs themselves starting and ending.
+# library the programs load, the manual pages (compressed, current, free of warnings
+# in the C locale and in UTF-8), the copyright file and the changelog, lintian's
+# verdict (nothing at all, down to its informational tags), programs built hardened,
+# and the packaged programs themselves starting and ending in either locale.
 #
 #   check-package.sh CMAKE CPACK SOURCE_DIR BUILD_DIR VERSION
 #
@@ -19,7 +20,8 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 die() { echo "FAIL: $*" >&2; exit 1; }
 
-for tool in dpkg-deb dpkg-shlibdeps lintian tmux groff mandoc man file readelf ldd gzip; do
+for tool in dpkg-deb dpkg-shlibdeps lintian hardening-check python3 tmux groff mandoc man file \
+    readelf ldd gzip; do
   command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is missing (scripts/install-deps.sh)"; exit 77; }
 done
 
@@ -40,7 +42,7 @@ deb=$work/out/cassette-label_${version}_${arch}.deb
 echo "package: $deb"
 
 # --- Contents: exactly the four programs, their four pages, the card's layouts, the
-# copyright file and the changelog, owned by root, usual modes.
+# copyright file, the changelog and lintian's overrides, owned by root, usual modes.
 programs="cassette-label cassette-label-preview cassette-label-make cassette-label-card"
 expected_files="./usr/bin/cassette-label
 ./usr/bin/cassette-label-card
@@ -49,6 +51,7 @@ expected_files="./usr/bin/cassette-label
 ./usr/share/cassette-label/card-layouts
 ./usr/share/doc/cassette-label/changelog.gz
 ./usr/share/doc/cassette-label/copyright
+./usr/share/lintian/overrides/cassette-label
 ./usr/share/man/man1/cassette-label-card.1.gz
 ./usr/share/man/man1/cassette-label-make.1.gz
 ./usr/share/man/man1/cassette-label-preview.1.gz
@@ -121,7 +124,9 @@ for program in $programs; do
   done
 done
 
-# --- Manual pages: gzip files equal to the sources, lint-free, rendered without warnings.
+# --- Manual pages: gzip files equal to the sources, lint-free, rendered without warnings
+# on an ASCII and a UTF-8 terminal, by man in the C locale and in C.UTF-8.
+locales="C C.UTF-8"
 for program in $programs; do
   page_gz=$work/root/usr/share/man/man1/$program.1.gz
   [ -f "$page_gz" ] || continue
@@ -129,17 +134,22 @@ for program in $programs; do
   gzip -dc "$page_gz" >"$work/$program.1"
   cmp -s "$work/$program.1" "$src/man/$program.1" ||
     fail "the packaged $program.1 differs from man/$program.1"
-  if ! out=$(groff -ww -man -Tutf8 -z "$work/$program.1" 2>&1) || [ -n "$out" ]; then
-    fail "groff warns on $program.1: $out"
-  fi
+  for device in ascii utf8; do
+    if ! out=$(groff -ww -man -T$device -z "$work/$program.1" 2>&1) || [ -n "$out" ]; then
+      fail "groff -T$device warns on $program.1: $out"
+    fi
+  done
   if ! out=$(mandoc -T lint "$work/$program.1" 2>&1) || [ -n "$out" ]; then
     fail "mandoc -T lint complains on $program.1: $out"
   fi
-  if ! out=$(MANWIDTH=80 man --warnings -l "$page_gz" 2>&1 >"$work/$program.txt") ||
-      [ -n "$out" ]; then
-    fail "man -l warns on $program.1.gz: $out"
-  fi
-  grep -q "^NAME" "$work/$program.txt" || fail "man -l renders no NAME section for $program"
+  for locale in $locales; do
+    if ! out=$(env -u LANG -u LANGUAGE LC_ALL=$locale MANWIDTH=80 man --warnings -l "$page_gz" \
+        2>&1 >"$work/$program.$locale.txt") || [ -n "$out" ]; then
+      fail "man -l warns on $program.1.gz in the locale $locale: $out"
+    fi
+    grep -q "^NAME" "$work/$program.$locale.txt" ||
+      fail "man -l renders no NAME section for $program in the locale $locale"
+  done
   th_source=$(sed -n 's/^\.TH [^ ]* 1 [^ ]* "\([^"]*\)".*/\1/p' "$work/$program.1")
   [ "$th_source" = "$program $version" ] ||
     fail "$program.1 says '$th_source' in its title line, not '$program $version'"
@@ -167,11 +177,17 @@ if [ -f "$doc/changelog.gz" ]; then
   esac
 fi
 
-# --- lintian: no error. Its warnings and notes are shown.
-if ! lintian --fail-on error --display-info "$deb" >"$work/lintian.log" 2>&1; then
-  fail "lintian reports errors: $(grep -v 'root privileges' "$work/lintian.log")"
+# --- lintian: nothing, down to its informational tags; what it says of the package that
+# is not so is overridden in the package itself, with the reason.
+if ! lintian --fail-on info --display-info "$deb" >"$work/lintian.log" 2>&1; then
+  fail "lintian reports: $(grep -v 'root privileges' "$work/lintian.log")"
 fi
-grep -v 'root privileges' "$work/lintian.log" | sed 's/^/lintian: /' || true
+
+# --- The programs built hardened, as Debian builds its own.
+hardening=$("$src/tests/package/check-hardening.sh" "$src" "$build" \
+  $(for program in $programs; do echo "$work/root/usr/bin/$program"; done)) ||
+  fail "the packaged programs are not all hardened:
+$hardening"
 
 # --- The packaged programs run. The label program answers --version; the preview tool
 # answers --version and --help and draws a small capture in each of its kinds.
@@ -222,7 +238,8 @@ else
 fi
 
 # The label program through its title screens and menu to its end, in tmux at 80x25,
-# printing into a capture file of its own.
+# printing into a capture file of its own, once in each locale: C.UTF-8, and none at
+# all (a login without LANG), where the screen falls back to ASCII.
 socket=cassette-package-$$
 printf 'set -g remain-on-exit on\n' >"$work/tmux.conf"
 tmux_() { tmux -L "$socket" -f "$work/tmux.conf" "$@"; }
@@ -232,34 +249,40 @@ wait_for() {  # wait_for TEXT: until the pane shows TEXT, at most 10 s
     tmux_ capture-pane -p -t run 2>/dev/null | grep -qF -- "$1" && return 0
     sleep 0.1
   done
-  fail "the packaged cassette-label never showed '$1'; the screen was:"
+  fail "the packaged cassette-label never showed '$1' in the locale $locale; the screen was:"
   tmux_ capture-pane -p -t run >&2 2>/dev/null || true
   return 1
 }
-mkdir -p "$work/run"
-# A shell between tmux and the program keeps its exit status: tmux 3.3 may leave the
-# ended program unreaped, and so without a status, for many seconds.
-if tmux_ new-session -d -s run -x 80 -y 25 -c "$work/run" \
-    env LANG=C.UTF-8 CASSETTE_LABEL_LPT1="$work/run/capture.prn" \
-    sh -c '"$0"; echo $? >"$1/status.new" && mv "$1/status.new" "$1/status"' \
-    "$work/root/usr/bin/cassette-label" "$work"; then
-  if wait_for "PRESS B TO BEGIN" && { tmux_ send-keys -t run b; wait_for "Press space bar"; } &&
-      { tmux_ send-keys -t run Space; wait_for "<3> EXIT PROGRAM"; }; then
-    tmux_ send-keys -t run 3
-    for _ in $(seq 100); do
-      [ -e "$work/status" ] && break
-      sleep 0.1
-    done
-    if [ ! -e "$work/status" ]; then
-      fail "the packaged cassette-label did not end after choice 3"
-    elif [ "$(cat "$work/status")" != 0 ]; then
-      fail "the packaged cassette-label ended with status $(cat "$work/status")"
+for locale in $locales; do
+  run=$work/run-$locale
+  mkdir -p "$run"
+  locale_setting=(LC_ALL=C.UTF-8)
+  [ "$locale" = C.UTF-8 ] || locale_setting=(-u LC_ALL)
+  # A shell between tmux and the program keeps its exit status: tmux 3.3 may leave the
+  # ended program unreaped, and so without a status, for many seconds.
+  if tmux_ new-session -d -s run -x 80 -y 25 -c "$run" \
+      env -u LANG -u LANGUAGE -u LC_CTYPE "${locale_setting[@]}" \
+      CASSETTE_LABEL_LPT1="$run/capture.prn" \
+      sh -c '"$0"; echo $? >"$1/status.new" && mv "$1/status.new" "$1/status"' \
+      "$work/root/usr/bin/cassette-label" "$run"; then
+    if wait_for "PRESS B TO BEGIN" && { tmux_ send-keys -t run b; wait_for "Press space bar"; } &&
+        { tmux_ send-keys -t run Space; wait_for "<3> EXIT PROGRAM"; }; then
+      tmux_ send-keys -t run 3
+      for _ in $(seq 100); do
+        [ -e "$run/status" ] && break
+        sleep 0.1
+      done
+      if [ ! -e "$run/status" ]; then
+        fail "the packaged cassette-label did not end after choice 3 in the locale $locale"
+      elif [ "$(cat "$run/status")" != 0 ]; then
+        fail "the packaged cassette-label ended with status $(cat "$run/status") in the locale $locale"
+      fi
     fi
+  else
+    fail "tmux could not start the packaged cassette-label"
   fi
-else
-  fail "tmux could not start the packaged cassette-label"
-fi
-tmux_ kill-server 2>/dev/null || true
+  tmux_ kill-server 2>/dev/null || true
+done
 
 # --- Optional: install and purge the package on this machine.
 if [ "${CASSETTE_PACKAGE_INSTALL:-0}" = 1 ]; then

@@ -12,11 +12,13 @@ of the system. It runs as root or as any other user.
 
 CupsServer(): start() and stop(), or use it as a context manager.
     address                  "127.0.0.1:PORT", for lp -h and lpstat -h
-    add_file_queue(name)     a queue whose device is the file NAME.prn in the
+    add_file_queue(name, document_format="application/vnd.cups-raw")
+                             a queue whose device is the file NAME.prn in the
                              server's directory, with a PPD whose only filter
-                             passes the job through unchanged; returns the
-                             file's path. The file: device rewrites the file
-                             for each job.
+                             passes a job of that format through unchanged
+                             (a raw job by default, application/pdf for a
+                             queue that prints PDF); returns the file's path.
+                             The file: device rewrites the file for each job.
     completed_jobs(name)     the ids of the queue's completed jobs
     wait_for_completed(name, count, timeout=20)
                              waits until the queue has completed that many
@@ -35,7 +37,7 @@ import tempfile
 import time
 
 # On CUPS 2.4 a queue made with "-m raw" takes a job but never writes it to a
-# file: device; a PPD whose one filter passes the raw job through does.
+# file: device; a PPD whose one filter passes the job through does.
 _RAW_PPD = """\
 *PPD-Adobe: "4.3"
 *FormatVersion: "4.3"
@@ -54,7 +56,7 @@ _RAW_PPD = """\
 *DefaultColorSpace: Gray
 *FileSystem: False
 *Throughput: "1"
-*cupsFilter: "application/vnd.cups-raw 0 gziptoany"
+*cupsFilter: "{document_format} 0 gziptoany"
 *OpenUI *PageSize: PickOne
 *DefaultPageSize: Label
 *PageSize Label: ""
@@ -146,8 +148,6 @@ class CupsServer:
             f.write(_CUPSD_CONF.format(address=self.address))
         with open(os.path.join(conf, "cups-files.conf"), "w") as f:
             f.write(_CUPS_FILES_CONF.format(root=self.root, user=user))
-        with open(os.path.join(self.root, "labelraw.ppd"), "w") as f:
-            f.write(_RAW_PPD)
         with open(os.path.join(self.root, "log", "stderr"), "w") as log:
             self._process = subprocess.Popen(
                 [_tool("cupsd"), "-f",
@@ -179,10 +179,12 @@ class CupsServer:
         return subprocess.run([_tool(tool), "-h", self.address, *arguments], capture_output=True,
                               text=True, check=check, timeout=30)
 
-    def add_file_queue(self, name):
+    def add_file_queue(self, name, document_format="application/vnd.cups-raw"):
         out = os.path.join(self.root, "out", name + ".prn")
-        self._lp("lpadmin", "-p", name, "-E", "-v", "file:" + out,
-                 "-P", os.path.join(self.root, "labelraw.ppd"))
+        ppd = os.path.join(self.root, name + ".ppd")
+        with open(ppd, "w") as f:
+            f.write(_RAW_PPD.format(document_format=document_format))
+        self._lp("lpadmin", "-p", name, "-E", "-v", "file:" + out, "-P", ppd)
         return out
 
     def completed_jobs(self, name):

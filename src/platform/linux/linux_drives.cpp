@@ -265,8 +265,9 @@ DriveStatus LinuxDrives::write_record(FileHandle handle, std::uint32_t number,
     }
     if (put <= 0) {
       const int error = put < 0 ? errno : ENOSPC;
-      // Only whole records stay in the file.
-      static_cast<void>(::ftruncate(handle, start));
+      // Only whole records stay in the file; a truncation that fails too leaves the
+      // write's own failure to report.
+      [[maybe_unused]] const int truncated = ::ftruncate(handle, start);
       return failure(error, DriveOperation::write);
     }
     written += static_cast<std::size_t>(put);

@@ -123,13 +123,13 @@ TEST(PrintHead, BitImagePassesStrikeTheirPinsInStrokes) {
     std::vector<std::array<double, 3>> strokes;  // left, right, y
   } cases[] = {
       {"the top and the ninth pin",
-       {horizontal_units_per_inch, 0, k60, {1 | 1 << 8}},
+       BitImagePass{horizontal_units_per_inch, 0, k60, {1 | 1 << 8}},
        {{1, 1, 0.5 * pin}, {1, 1, 8.5 * pin}}},
       {"dots apart at 60 an inch",
-       {0, 0, k60, {1, 1}},
+       BitImagePass{0, 0, k60, {1, 1}},
        {{0, 0, 0.5 * pin}, {1.0 / 60, 1.0 / 60, 0.5 * pin}}},
       {"touching dots at 240 an inch, a gap, one more",
-       {0, vertical_units_per_inch, k240, {2, 2, 2, 0, 0, 0, 0, 2}},
+       BitImagePass{0, vertical_units_per_inch, k240, {2, 2, 2, 0, 0, 0, 0, 2}},
        {{0, 2.0 / 240, 1 + 1.5 * pin}, {7.0 / 240, 7.0 / 240, 1 + 1.5 * pin}}},
   };
   for (const auto& entry : cases) {

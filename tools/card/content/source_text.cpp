@@ -44,7 +44,7 @@ std::optional<SourceCard> source_card(const make::SideOptions& options,
   }
   make::LabelTexts texts(diagnostics, false);
   SourceCard card;
-  card.text.name = without_outer_blanks(texts.pc_text(plan->name, "the cassette name"));
+  card.text.name = without_outer_blanks(texts.pc_text(plan->name, "the name of the cassette"));
   card.text.wrap_titles = true;
   for (const make::PlannedSide& side : plan->sides) {
     card.text.sides.push_back(card_side(side, read.tracks, plan->titles, texts));
