@@ -62,7 +62,7 @@ LAYERS = {
     "src/platform/linux": layer(("src/platform/codec", "src/host"), "std", "io", "os"),
     # The companion tools: the output and the sheets that they share, and the preview's
     # pipeline from the printer model to its command line.
-    "tools/output": layer((), "std", "io", "os", "cairo", "png"),
+    "tools/output": layer((), "std", "io", "os", "cairo", "png", "jpeg"),
     # Every tool's error lines show what came from outside with the program's visible text.
     "tools/output/tool_run.cpp": layer(("src/platform/codec/visible_text.h",),
                                        "std", "io", "os"),
@@ -75,6 +75,9 @@ LAYERS = {
     # The track sources: readers of lists, playlists, CUE sheets, tags and directories, giving
     # tracks of UTF-8 texts and telling their problems through the tools' diagnostics.
     "tools/tracks": layer(("tools/output/diagnostics.h",), "std", "io", "taglib", "libcue"),
+    # A record's cover is a picture file of a bounded size, read as the tools read the user's.
+    "tools/tracks/cover_art.cpp": layer(("tools/output/diagnostics.h",
+                                         "tools/output/regular_file.h"), "std", "io", "taglib"),
     # A source opened without waiting on a FIFO; libcue's messages caught off the terminal.
     "tools/tracks/source_file.cpp": layer((), "std", "io", "os"),
     "tools/tracks/standard_error.cpp": layer((), "std", "io", "os"),
@@ -102,16 +105,19 @@ LAYERS = {
                                       "tools/output/diagnostics.h", "tools/output/tool_run.h",
                                       "src/app/wired_program.h", "src/platform/linux"),
                                      "std", "io"),
-    # The J-card: its content read through the program's label file, its drawing on the
-    # preview's dot-matrix face and the tools' output, its command line.
-    "tools/card/content": layer(("src/labelfile", "src/services", "src/host", "tools/output"),
-                                "std", "os"),
+    # The J-card: its content read through the program's label file or from the track sources
+    # as the label maker plans their sides, its drawing on the preview's dot-matrix face and the
+    # tools' output, its command line.
+    "tools/card/content": layer(("src/labelfile", "src/services", "src/host", "tools/output",
+                                 "tools/tracks", "tools/make/sides", "tools/make/plan"),
+                                "std", "io", "os"),
     "tools/card/drawing": layer(("tools/card/content", "tools/preview/layout",
                                  "tools/preview/printer", "tools/output", "src/labelfile",
                                  "src/services/values", "src/services/runtime",
                                  "src/platform/codec/pc_charset.h"),
                                 "std", "io", "os", "cairo", "pango"),
     "tools/card/cli": layer(("tools/card/drawing", "tools/card/content", "tools/output",
+                             "tools/tracks", "tools/make/sides", "tools/make/plan",
                              "src/labelfile", "src/services/values", "src/services/runtime",
                              "src/platform/codec/visible_text.h"),
                             "std", "io", "cairo"),
@@ -137,7 +143,7 @@ LAYERS = {
                                 "io", "os", "cairo", "libxml", "png", "gtest"),
     "tests/unit/card": layer(("tools/card", "tools/output", "tools/preview/printer",
                               "tests/unit/preview/read_back.h", "src/authoring", SUPPORT)
-                             + DIALOGUES, "std", "io", "os", "cairo", "gtest"),
+                             + DIALOGUES, "std", "io", "os", "cairo", "jpeg", "gtest"),
     "tests/unit/printing": layer(("src/printing", SUPPORT) + DIALOGUES, "std", "io", "gtest"),
     "tests/unit/values": layer(("src/services/values", "src/services/runtime", SUPPORT), "std",
                                "io", "gmp", "gtest"),
@@ -167,13 +173,14 @@ IO_HEADERS = {
 LIBRARY_HEADERS = {
     "cairo": "cairo", "libxml": "libxml", "png": "png", "gtest": "gtest", "gmock": "gtest",
     "gmpxx": "gmp", "gmp": "gmp", "mpfr": "gmp", "taglib": "taglib", "libcue": "libcue",
-    "pango": "pango",
+    "pango": "pango", "jpeglib": "jpeg",
 }
 KIND_NAMES = {
     "std": "the C++ standard library's headers", "io": "the C and C++ I/O headers",
     "os": "OS headers", "cairo": "cairo's headers", "libxml": "libxml2's headers",
     "png": "libpng's headers", "gtest": "GoogleTest's headers", "gmp": "GMP's and MPFR's headers",
     "taglib": "TagLib's headers", "libcue": "libcue's headers", "pango": "Pango's headers",
+    "jpeg": "libjpeg's headers",
 }
 
 INCLUDE_ROOTS = ("src", "tools")

@@ -1,4 +1,5 @@
-// cassette-label-card: draws the J-card for a cassette's case from its label files.
+// cassette-label-card: draws the J-card for a cassette's case from its label files or its
+// track sources.
 #include <iostream>
 #include <string_view>
 #include <vector>
@@ -10,7 +11,8 @@
 int main(int argc, char** argv) {
   using namespace cassette::card;
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-  return cassette::output::run_tool(program_name, [&] {
+  int status = cassette::output::exit_done;
+  const int run = cassette::output::run_tool(program_name, [&] {
     const CommandLine command_line = parse_command_line(arguments);
     switch (command_line.request) {
       case Request::help:
@@ -23,8 +25,9 @@ int main(int argc, char** argv) {
         list_layouts();
         break;
       case Request::card:
-        write_card(command_line.options);
+        status = write_card(command_line.options);
         break;
     }
   });
+  return run != cassette::output::exit_done ? run : status;
 }
