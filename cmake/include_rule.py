@@ -74,20 +74,23 @@ LAYERS = {
     "src/platform/linux": layer(("src/platform/codec", "src/host"), *STANDARD, "io", "os"),
     # The companion tools: the output and the sheets that they share, and the preview's
     # pipeline from the printer model to its command line.
-    "tools/output": layer((), *STANDARD, "io", "os", "cairo", "png"),
+    "tools/output": layer((), *STANDARD, "io", "os", "cairo", "png", "jpeg"),
     # Every tool's error lines show what came from outside with the program's visible text.
     "tools/output/tool_run.cpp": layer(("src/platform/codec/visible_text.h",), *STANDARD,
                                        "io", "os"),
     "tools/sheets": layer(("tools/output",), *STANDARD, "io", "os", "libxml", "cairo"),
     "tools/preview/printer": layer((), *STANDARD),
-    "tools/preview/layout": layer(("tools/preview/printer", "tools/sheets", "tools/output"), *STANDARD,
-                                  "cairo"),
+    "tools/preview/layout": layer(("tools/preview/printer", "tools/sheets", "tools/output",
+                                   "src/platform/codec/pc_charset.h"), *STANDARD, "cairo"),
     "tools/preview/cli": layer(("tools/preview/layout", "tools/preview/printer", "tools/sheets",
                                 "tools/output", "src/platform/codec"), *STANDARD, "io", "os", "cairo"),
     # The track sources: readers of lists, playlists, CUE sheets, tags and directories, giving
     # tracks of UTF-8 texts and telling their problems through the tools' diagnostics.
     "tools/tracks": layer(("tools/output/diagnostics.h", "src/services/values/text.h"), *STANDARD,
                           "io", "taglib", "libcue"),
+    # A record's cover is a picture file of a bounded size, read as the tools read the user's.
+    "tools/tracks/cover_art.cpp": layer(("tools/output/diagnostics.h",
+                                         "tools/output/regular_file.h"), *STANDARD, "io", "taglib"),
     # A source opened without waiting on a FIFO; libcue's messages caught off the terminal.
     "tools/tracks/source_file.cpp": layer((), *STANDARD, "io", "os"),
     "tools/tracks/standard_error.cpp": layer((), *STANDARD, "io", "os"),
@@ -101,6 +104,10 @@ LAYERS = {
     "tools/make/sides": layer(("tools/tracks", "tools/output/diagnostics.h",
                                "tools/output/whole_number.h"), *STANDARD),
     "tools/make/plan": layer(MAKE_PLAN_USES, *STANDARD, "io", "os"),
+    # What an MX-80 prints for the PC set's upper half is the printer model's to say.
+    "tools/make/plan/mx80_notice.cpp": layer(MAKE_PLAN_USES
+                                             + ("tools/preview/printer/character_table.h",),
+                                             *STANDARD),
     "tools/make/writing": layer(MAKE_PLAN_USES + ("tools/make/plan", "src/printing",
                                                   "src/app/wired_program.h",
                                                   "tools/output/tool_run.h"), *STANDARD, "io"),
@@ -114,10 +121,12 @@ LAYERS = {
                                       "src/app/wired_program.h", "src/host/no_terminal.h",
                                       "src/platform/linux"),
                                      *STANDARD, "io"),
-    # The J-card: its content read through the program's label file, its drawing on the
-    # preview's dot-matrix face and the tools' output, its command line.
+    # The J-card: its content read through the program's label file or from the track sources
+    # as the label maker plans their sides, its drawing on the preview's dot-matrix face and the
+    # tools' output, its command line.
     "tools/card/content": layer(("src/authoring/title_lines.h", "src/labelfile", "src/services",
-                                 "src/host", "tools/output"), *STANDARD),
+                                 "src/host", "tools/output", "tools/tracks", "tools/make/sides",
+                                 "tools/make/plan"), *STANDARD, "io"),
     # Each label file is read on the program wired on the Linux host of one file.
     "tools/card/content/label_reading.cpp": layer(("src/app/wired_program.h", "src/labelfile",
                                                    "src/platform/linux/one_file_drive.h",
@@ -128,6 +137,7 @@ LAYERS = {
                                  "src/platform/codec/pc_charset.h"),
                                 *STANDARD, "io", "os", "cairo", "pango"),
     "tools/card/cli": layer(("tools/card/drawing", "tools/card/content", "tools/output",
+                             "tools/tracks", "tools/make/sides", "tools/make/plan",
                              "src/labelfile", "src/services/values", "src/services/runtime",
                              "src/platform/codec/visible_text.h"),
                             *STANDARD, "io", "cairo"),
@@ -149,11 +159,11 @@ LAYERS = {
                               "tools/output/tool_run.h", "src/authoring", "src/printing",
                               "src/platform/codec", SUPPORT) + DIALOGUES, *STANDARD, "io", "gtest"),
     "tests/unit/preview": layer(("tools/preview", "tools/output", "tools/sheets", "src/printing",
-                                 SUPPORT) + DIALOGUES, *STANDARD,
+                                 "src/platform/codec/pc_charset.h", SUPPORT) + DIALOGUES, *STANDARD,
                                 "io", "os", "cairo", "libxml", "png", "gtest"),
     "tests/unit/card": layer(("tools/card", "tools/output", "tools/preview/printer",
                               "tests/unit/preview/read_back.h", "src/authoring", SUPPORT)
-                             + DIALOGUES, *STANDARD, "io", "os", "cairo", "gtest"),
+                             + DIALOGUES, *STANDARD, "io", "os", "cairo", "jpeg", "gtest"),
     "tests/unit/printing": layer(("src/printing", SUPPORT) + DIALOGUES, *STANDARD, "io", "gtest"),
     "tests/unit/values": layer(("src/services/values", "src/services/runtime", SUPPORT), *STANDARD,
                                "io", "gmp", "gtest"),
@@ -204,7 +214,7 @@ IO_HEADERS = {
 LIBRARY_HEADERS = {
     "cairo": "cairo", "libxml": "libxml", "png": "png", "gtest": "gtest", "gmock": "gtest",
     "gmpxx": "gmp", "gmp": "gmp", "mpfr": "gmp", "taglib": "taglib", "libcue": "libcue",
-    "pango": "pango",
+    "pango": "pango", "jpeglib": "jpeg",
 }
 KIND_NAMES = {
     "std": "the C++ standard library's headers", "io": "the C and C++ I/O headers",
@@ -213,6 +223,7 @@ KIND_NAMES = {
     "os": "OS headers", "cairo": "cairo's headers", "libxml": "libxml2's headers",
     "png": "libpng's headers", "gtest": "GoogleTest's headers", "gmp": "GMP's and MPFR's headers",
     "taglib": "TagLib's headers", "libcue": "libcue's headers", "pango": "Pango's headers",
+    "jpeg": "libjpeg's headers",
 }
 
 INCLUDE_ROOTS = ("src", "tools")

@@ -11,7 +11,8 @@ set -euo pipefail
 # Building the programs, their manual pages and their Debian package, and what
 # the programs use at run time.
 run_packages=(cmake ninja-build g++ pkg-config python3 gzip dpkg-dev file
-  libncurses-dev libcairo2-dev libpng-dev libxml2-dev libtag1-dev libcue-dev libpango1.0-dev
+  libncurses-dev libcairo2-dev libpng-dev libjpeg62-turbo-dev libxml2-dev libtag1-dev libcue-dev
+  libpango1.0-dev
   glabels-data fonts-dejavu-core man-db groff-base)
 
 # The tests, the sanitizer and fuzz builds, the package check (lintian, and
@@ -19,7 +20,8 @@ run_packages=(cmake ninja-build g++ pkg-config python3 gzip dpkg-dev file
 test_packages=(libgtest-dev libgmock-dev libgmp-dev libmpfr-dev libbenchmark-dev
   clang libclang-rt-dev tmux mandoc valgrind lintian devscripts passwd util-linux procps
   cups cups-client cups-filters netcat-openbsd poppler-utils enscript ghostscript
-  sox flac vorbis-tools opus-tools lame wavpack musepack-tools speex ffmpeg python3-mutagen)
+  sox flac vorbis-tools opus-tools lame wavpack musepack-tools speex ffmpeg python3-mutagen
+  eyed3)
 
 packages=("${run_packages[@]}")
 case ${1:-} in

@@ -258,6 +258,29 @@ std::string_view stream_data(const Document& document, std::string_view body, st
   return body.substr(stream);
 }
 
+// What makes an image the same as another: its dictionary with its references left out, the
+// objects they refer to (its length, its mask) and its data. Empty for any other object.
+std::string image_identity(const Document& document, std::uint32_t number) {
+  const std::string_view body = document.body(number);
+  std::string identity;
+  std::vector<std::uint64_t> referred;
+  const std::size_t stream = copy_renumbered(
+      body,
+      [&](std::uint64_t other) {
+        referred.push_back(document.in_use(other));
+        return 0;
+      },
+      identity);
+  if (stream == npos || identity.find("/Subtype /Image") == npos) {
+    return {};
+  }
+  for (const std::uint64_t other : referred) {
+    identity += document.body(other);
+  }
+  identity += stream_data(document, body, stream);
+  return identity;
+}
+
 std::string cross_reference(std::uint64_t offset) {
   std::array<char, 21> line{};
   std::snprintf(line.data(), line.size(), "%010llu 00000 n \n",
@@ -306,12 +329,22 @@ void PdfJoiner::add_document(std::string_view pdf) {
   const Document document(pdf);
   // The output's numbers follow the order the objects are written in, so that their
   // cross-reference lines can be written as they come.
+  // An image that an earlier document holds already is that one: a picture drawn on every
+  // page is written once, however many runs the pages take.
   std::vector<std::uint32_t> numbers(document.offsets.size(), 0);
   std::uint32_t next = next_number_;
   for (const std::uint32_t number : document.order) {
-    if (number != document.catalog && number != document.information) {
-      numbers[number] = next++;
+    if (number == document.catalog || number == document.information) {
+      continue;
     }
+    std::string identity = image_identity(document, number);
+    if (identity.empty()) {
+      numbers[number] = next++;
+      continue;
+    }
+    const auto [image, added] = images_.try_emplace(std::move(identity), next);
+    numbers[number] = image->second;
+    next += added ? 1 : 0;
   }
   const auto renumber = [&](std::uint64_t number) -> std::uint32_t {
     if (number >= numbers.size() || numbers[number] == 0) {
@@ -328,7 +361,7 @@ void PdfJoiner::add_document(std::string_view pdf) {
   }
   std::string object;
   for (const std::uint32_t number : document.order) {
-    if (numbers[number] == 0) {
+    if (numbers[number] < next_number_) {
       continue;
     }
     const std::string_view body = document.body(number);

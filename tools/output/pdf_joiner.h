@@ -8,6 +8,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +32,8 @@ class PdfJoiner {
   PdfJoiner& operator=(const PdfJoiner&) = delete;
 
   // Copies the document's objects but its catalog, information and cross-reference table,
-  // renumbered; its page tree becomes a branch of the output's. The first document's header
+  // renumbered, and but its images that an earlier document held; its page tree becomes a
+  // branch of the output's. The first document's header
   // and information are the output's. Throws ToolError when pdf is not a document of the
   // form cairo writes.
   void add_document(std::string_view pdf);
@@ -55,6 +57,8 @@ class PdfJoiner {
   std::vector<std::uint32_t> branches_;
   std::uint64_t pages_ = 0;
   std::string information_;  // the first document's, from its dictionary to endobj
+  // The output's number of each image written, by what makes it the same as another.
+  std::map<std::string, std::uint32_t, std::less<>> images_;
 };
 
 }  // namespace cassette::output

@@ -156,6 +156,7 @@ AudioRead read_audio(const SourceFile& file, const std::filesystem::path& path, 
   }
   Track track;
   track.origin = path.string();
+  track.file = path.string();
   if (!is_module(kind.format)) {
     track.seconds = (properties->lengthInMilliseconds() + 500) / 1000;
   }

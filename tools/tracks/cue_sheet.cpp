@@ -145,8 +145,8 @@ std::vector<std::optional<std::int64_t>> file_lengths(const CueLayout& layout,
   return lengths;
 }
 
-Track sheet_track(const CdSheet& cd, int number, const std::string& where,
-                  std::optional<std::int64_t> frames) {
+Track sheet_track(const CdSheet& cd, int number, const std::filesystem::path& sheet_path,
+                  const std::string& where, std::optional<std::int64_t> frames) {
   const ::Track* entry = cd_get_track(cd.get(), number);
   const Cdtext* sheet = cd_get_cdtext(cd.get());
   Track track;
@@ -160,6 +160,9 @@ Track sheet_track(const CdSheet& cd, int number, const std::string& where,
   }
   if (track.title.empty()) {
     track.title = "Track " + std::to_string(number);
+  }
+  if (const char* file = track_get_filename(entry)) {
+    track.file = entry_path(file, sheet_path).string();
   }
   if (frames) {
     track.seconds = static_cast<int>(std::min<std::int64_t>(
@@ -200,7 +203,7 @@ void read_cue_sheet(TextLines& lines, const std::filesystem::path& path, TrackLi
   }
   const auto& lengths = std::get<std::vector<std::optional<std::int64_t>>>(frames);
   for (std::size_t i = 0; i < lengths.size(); ++i) {
-    if (!tracks.add(sheet_track(cd, static_cast<int>(i) + 1, where, lengths[i]))) {
+    if (!tracks.add(sheet_track(cd, static_cast<int>(i) + 1, path, where, lengths[i]))) {
       return;
     }
   }

@@ -137,6 +137,9 @@ void read_m3u(TextLines& lines, const std::filesystem::path& path, TrackList& tr
     }
     std::optional<Track> track =
         described ? std::move(*described) : entry_track(text, path, where, diagnostics);
+    if (described && track && !is_remote_url(text)) {
+      track->file = entry_path(text, path).string();
+    }
     described.reset();
     if (track) {
       track->origin = where;

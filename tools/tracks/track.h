@@ -16,6 +16,8 @@ struct Track {
   // The track number a tag gives; 0 when none does.
   int number = 0;
   std::string origin;
+  // The audio file that holds the track, where the source names one.
+  std::string file;
   // Which of the sources read it, from 0 for the first.
   std::size_t source = 0;
 };

@@ -2,7 +2,9 @@
 fresh directory whose `build` is the build under test: the short session and its
 preview, the report of a missing label, the printing recipes through a CUPS
 scheduler and a printer's raw port of the test's own, the label maker's examples,
-the whole road and the card's picture, and what the README shows the tools print.
+the whole road and the card's picture, the two commands from a folder of tagged files
+(DIR, made here with sox and metaflac, its cover embedded), and what the README shows the
+tools print.
 A line that starts the program runs in tmux, where the README's session is typed.
 
 Each line of the README's example blocks is matched against EXAMPLES, and checked
@@ -120,6 +122,7 @@ class ReadmeExamplesTest(ProgramTest):
         with open(os.path.join(self.here, "road-trip.m3u"), "w") as f:
             f.write("#EXTM3U\n" + "".join(f"#EXTINF:{seconds},{artist} - {title}\n{title}.flac\n"
                                           for seconds, artist, title in ROAD_TRIP))
+        self.make_folder(os.path.join(self.here, "DIR"))
         # Nothing reaches a CUPS of the machine: until the test's own scheduler
         # runs, the address is one where none listens.
         self.env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home,
@@ -130,6 +133,27 @@ class ReadmeExamplesTest(ProgramTest):
             self.env["CASSETTE_LABEL_LPT1"] = "lpt1.prn"
         self.cups = None
         self.listener = None
+
+    @staticmethod
+    def make_folder(folder):
+        """The road trip's songs as tagged FLAC files of silence, the first with a cover."""
+        os.mkdir(folder)
+        for number, (seconds, artist, title) in enumerate(ROAD_TRIP, 1):
+            track = os.path.join(folder, f"{number:02}.flac")
+            subprocess.run(["sox", "-q", "-n", "-r", "8000", "-c", "1", "-b", "16", track,
+                            "trim", "0", str(seconds)], check=True)
+            subprocess.run(["metaflac", f"--set-tag=ARTIST={artist}", f"--set-tag=TITLE={title}",
+                            "--set-tag=ALBUM=Road Trip", f"--set-tag=TRACKNUMBER={number}", track],
+                           check=True)
+        cover = os.path.join(folder, "..", "cover.png")
+        rows = b"".join(b"\0" + bytes([200, 40, 60]) * 32 for _ in range(32))
+        chunk = (lambda kind, data: struct.pack(">I", len(data)) + kind + data
+                 + struct.pack(">I", zlib.crc32(kind + data)))
+        with open(cover, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 32, 32, 8, 2, 0, 0, 0))
+                    + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+        subprocess.run(["metaflac", f"--import-picture-from=3||||{cover}",
+                        os.path.join(folder, "01.flac")], check=True)
 
     # --- running a line as written ------------------------------------------------
 
@@ -327,6 +351,30 @@ class ReadmeExamplesTest(ProgramTest):
         self.assertGreater(shown[2], 0.1)
         self.assertAlmostEqual(drawn[2], shown[2], delta=0.01)
 
+    def folder_labels_made(self, line):
+        """Both sides' labels of the folder written."""
+        before = {name for name in os.listdir(self.here) if name.endswith(".lbl")}
+        self.run_line(line)
+        made = {name for name in os.listdir(self.here) if name.endswith(".lbl")} - before
+        self.assertEqual(len(made), 2, made)
+
+    def folder_card_drawn(self, line):
+        """The cover on the first page, once; on the second every title whole with its
+        time."""
+        self.run_line(line)
+        pdf = os.path.join(self.here, "card.pdf")
+        info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True, check=True).stdout
+        self.assertRegex(info, r"Pages: +2\n")
+        images = subprocess.run(["pdfimages", "-list", pdf], capture_output=True, text=True,
+                                check=True).stdout.splitlines()[2:]
+        self.assertEqual(len(images), 1, images)
+        # In the order drawn: a title's wrapped lines, then its time.
+        text = re.sub(r"\s", "", subprocess.run(["pdftotext", "-raw", pdf, "-"], capture_output=True,
+                                                text=True, check=True).stdout)
+        for seconds, artist, title in ROAD_TRIP:
+            self.assertIn(re.sub(r"\s", "", f"{artist} - {title}") + f"{seconds // 60}:{seconds % 60:02}",
+                          text)
+
     def layouts_listed(self, block):
         listed = self.run_line("build/bin/cassette-label-card --list-layouts").stdout
         self.assertEqual(listed.splitlines(), block)
@@ -367,6 +415,10 @@ class ReadmeExamplesTest(ProgramTest):
              self.labels_made),
             (r"build/bin/cassette-label-make --tape C90 .*--print 1 road-trip\.m3u",
              self.labels_printed),
+            (r"build/bin/cassette-label-make DIR --tape C90 --shorten +#.*",
+             self.folder_labels_made),
+            (r"build/bin/cassette-label-card DIR --tape C90 -o card\.pdf +#.*",
+             self.folder_card_drawn),
             (r"build/bin/cassette-label-card road-trA\.lbl road-trB\.lbl -o card\.pdf",
              self.card_drawn),
             (r"build/bin/cassette-label-card --layout four-panel --paper A4 .* -o card\.pdf",

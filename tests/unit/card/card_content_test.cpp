@@ -38,13 +38,13 @@ TEST(CardContent, PanelsTakeTheNameTitlesAndBottomLinesOfBothSides) {
   b.side = "A";  // the same text twice is still two sides
 
   const CardContent front = card_content(a, &b, {});
-  const std::vector<CardLine> expected_front = {
+  const std::vector<std::pair<Role, Text>> expected_front = {
       {Role::name, "MIXTAPE"},  {Role::heading, "SIDE A"}, {Role::title, "1. Alpha"},
       {Role::title, "2. Beta"}, {Role::heading, "SIDE B"}, {Role::title, "1. Gamma"}};
   ASSERT_EQ(front.front.size(), expected_front.size());
   for (std::size_t i = 0; i < expected_front.size(); ++i) {
-    EXPECT_EQ(front.front[i].role, expected_front[i].role);
-    EXPECT_EQ(front.front[i].text, expected_front[i].text);
+    EXPECT_EQ(front.front[i].role, expected_front[i].first);
+    EXPECT_EQ(front.front[i].text, expected_front[i].second);
   }
   ASSERT_EQ(front.back.size(), 2u);
   EXPECT_EQ(front.back[0].text, "LIVE");

@@ -1,266 +1,23 @@
-// Runs the built cassette-label-card as a user would and measures the cards it draws: on the
-// raster of a PNG and of the PDF, and in the PDF's words as poppler finds them.
-#include <cairo.h>
+// Runs the built cassette-label-card on label files as a user would and measures the cards it
+// draws.
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <string>
 #include <vector>
 
-#include "../preview/read_back.h"
-#include "authoring/title_lines.h"
-#include "golden_files.h"
+#include "card_tool.h"
 #include "preview/printer/page_model.h"
 #include "preview/printer/print_head.h"
 
 namespace cassette::card::testing {
 namespace {
-
-namespace fs = std::filesystem;
-using preview::testing::command_output;
-using preview::testing::contents;
-
-constexpr double tolerance = 0.01;  // inches
-constexpr int raster_dpi = 200;
-// What fontconfig keeps is no leak of the tool's, for a build that looks for leaks.
-constexpr const char* leak_rules =
-    "LSAN_OPTIONS=\"${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0:"
-    "suppressions=" CARD_LEAK_RULES "\"";
-
-// A label file as the label entry writes it for these answers.
-std::string label_bytes(const std::string& name, const std::vector<std::string>& titles,
-                        const std::string& bottom, const std::string& side) {
-  std::vector<Text> numbered;
-  for (std::size_t i = 0; i < titles.size(); ++i) {
-    numbered.push_back(number_title(Number::exact(static_cast<double>(i + 1)), titles[i]));
-  }
-  std::vector<std::string> lines{name};
-  for (const Text& line : pack_titles(numbered)) {
-    lines.push_back(line);
-  }
-  lines.insert(lines.end(), {bottom, "", side});
-  return cassette::testing::label_file(lines);
-}
-
-// The tool's drawing as pixels, grey from 0 (ink) to 255 (paper).
-class Raster {
- public:
-  explicit Raster(const fs::path& png) {
-    cairo_surface_t* surface = cairo_image_surface_create_from_png(png.c_str());
-    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
-      width_ = cairo_image_surface_get_width(surface);
-      height_ = cairo_image_surface_get_height(surface);
-      const int stride = cairo_image_surface_get_stride(surface);
-      const unsigned char* data = cairo_image_surface_get_data(surface);
-      grey_.resize(static_cast<std::size_t>(width_) * height_);
-      for (int y = 0; y < height_; ++y) {
-        for (int x = 0; x < width_; ++x) {
-          const unsigned char* pixel = data + y * stride + 4 * x;  // B G R A, premultiplied
-          const int alpha = pixel[3];
-          grey_[static_cast<std::size_t>(y) * width_ + x] =
-              static_cast<unsigned char>(255 - alpha + (pixel[0] + pixel[1] + pixel[2]) / 3);
-        }
-      }
-    }
-    cairo_surface_destroy(surface);
-  }
-  int width() const { return width_; }
-  int height() const { return height_; }
-  // Paper outside the picture.
-  int grey(int x, int y) const {
-    return x >= 0 && y >= 0 && x < width_ && y < height_
-               ? grey_[static_cast<std::size_t>(y) * width_ + x]
-               : 255;
-  }
-  bool ink(int x, int y) const { return grey(x, y) < 100; }
-
- private:
-  int width_ = 0;
-  int height_ = 0;
-  std::vector<unsigned char> grey_;
-};
-
-// The middles of the runs of ink along a row or a column, in pixels.
-template <typename Ink>
-std::vector<double> runs(int length, const Ink& ink) {
-  std::vector<double> middles;
-  for (int i = 0; i < length;) {
-    if (!ink(i)) {
-      ++i;
-      continue;
-    }
-    const int start = i;
-    while (i < length && ink(i)) {
-      ++i;
-    }
-    middles.push_back((start + i - 1) / 2.0);
-  }
-  return middles;
-}
-
-// Where the marks outside the first card put its edges and folds, in inches from the page's
-// top left corner: the ticks above it give the left edge, the folds and the right edge; the
-// marks beside it the top and the bottom edges.
-struct CardMarks {
-  std::vector<double> across;
-  std::vector<double> down;
-};
-
-CardMarks card_marks(const Raster& raster, int dpi) {
-  int top = 0;
-  while (top < raster.height() &&
-         runs(raster.width(), [&](int x) { return raster.ink(x, top); }).empty()) {
-    ++top;
-  }
-  int left = 0;
-  while (left < raster.width() &&
-         runs(raster.height(), [&](int y) { return raster.ink(left, y); }).empty()) {
-    ++left;
-  }
-  const int middle = static_cast<int>(3.0 / 32 * dpi);  // half a mark
-  CardMarks marks;
-  for (const double x : runs(raster.width(), [&](int x) { return raster.ink(x, top + middle); })) {
-    marks.across.push_back((x + 0.5) / dpi);
-  }
-  for (const double y :
-       runs(raster.height(), [&](int y) { return raster.ink(left + middle, y); })) {
-    marks.down.push_back((y + 0.5) / dpi);
-  }
-  return marks;
-}
-
-struct Word {
-  double left, top, right, bottom;  // points
-  std::string text;
-};
-
-std::vector<Word> pdf_words(const fs::path& pdf) {
-  const std::string page = command_output("pdftotext -bbox -f 1 -l 1 '" + pdf.string() + "' -");
-  const std::regex word(
-      R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
-  std::vector<Word> words;
-  for (auto it = std::sregex_iterator(page.begin(), page.end(), word); it != std::sregex_iterator();
-       ++it) {
-    words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]),
-                     std::stod((*it)[4]), (*it)[5]});
-  }
-  return words;
-}
-
-// The lines of text between two x positions (points), column by column, each top to bottom:
-// words on one row are one line unless a gap wider than a space parts them.
-std::vector<std::string> panel_lines(const std::vector<Word>& words, double left, double right) {
-  struct Line {
-    int column;
-    double top;
-    double right;
-    std::string text;
-  };
-  std::vector<Word> inside;
-  std::copy_if(words.begin(), words.end(), std::back_inserter(inside),
-               [&](const Word& word) { return word.left >= left && word.right <= right; });
-  std::sort(inside.begin(), inside.end(), [](const Word& a, const Word& b) {
-    return std::abs(a.top - b.top) > 0.5 ? a.top < b.top : a.left < b.left;
-  });
-  std::vector<Line> lines;
-  const double middle = (left + right) / 2;
-  for (const Word& word : inside) {
-    if (!lines.empty() && std::abs(lines.back().top - word.top) <= 0.5 &&
-        word.left - lines.back().right < (word.bottom - word.top) / 2) {
-      lines.back().text += " " + word.text;
-      lines.back().right = word.right;
-    } else {
-      lines.push_back({word.left < middle ? 0 : 1, word.top, word.right, word.text});
-    }
-  }
-  std::stable_sort(lines.begin(), lines.end(),
-                   [](const Line& a, const Line& b) { return a.column < b.column; });
-  std::vector<std::string> texts;
-  for (const Line& line : lines) {
-    texts.push_back(line.text);
-  }
-  return texts;
-}
-
-struct Layout {
-  std::string name;
-  double height = 0;
-  std::vector<double> panels;  // widths from the back flap's outer edge
-};
-
-class CardToolTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    directory_ = fs::temp_directory_path() /
-                 ("card-tool-" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(directory_);
-    fs::create_directories(directory_ / "home");
-    write("mixtape.lbl", cassette::testing::golden_file("mixtape.lbl"));
-  }
-  void TearDown() override { fs::remove_all(directory_); }
-
-  // The tool's exit status, run in the test's directory with a home of its own; -1 if a
-  // signal ended it. The time limit only guards against a hang. runner goes before the tool;
-  // its standard output goes to stdout.txt or the given file.
-  int run_card(const std::string& arguments, const std::string& runner = "",
-               const std::string& standard_output = "stdout.txt") {
-    const std::string command =
-        "cd '" + directory_.string() + "' && HOME='" + (directory_ / "home").string() +
-        "' XDG_CONFIG_HOME= " + std::string(leak_rules) + " timeout -s KILL 60 " + runner + "'" +
-        CARD_TOOL "' " + arguments + " >" + standard_output + " 2>stderr.txt";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) && WEXITSTATUS(status) < 128 ? WEXITSTATUS(status) : -1;
-  }
-  void write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(directory_ / name, std::ios::binary) << bytes;
-  }
-  std::string output() const { return contents(directory_ / "stdout.txt"); }
-  std::string errors() const { return contents(directory_ / "stderr.txt"); }
-  fs::path file(const std::string& name) const { return directory_ / name; }
-
-  // The shipped layouts, as the tool lists them.
-  std::vector<Layout> layouts() {
-    EXPECT_EQ(run_card("--list-layouts"), 0) << errors();
-    std::vector<Layout> found;
-    const std::string list = output();
-    const std::regex line(R"((?:^|\n)(\S+)  \([0-9.]+ x ([0-9.]+) in: ([^)]*)\))");
-    const std::regex panel(R"([a-z]+=([0-9.]+))");
-    for (auto it = std::sregex_iterator(list.begin(), list.end(), line);
-         it != std::sregex_iterator(); ++it) {
-      Layout layout{(*it)[1], std::stod((*it)[2]), {}};
-      const std::string panels = (*it)[3];
-      for (auto p = std::sregex_iterator(panels.begin(), panels.end(), panel);
-           p != std::sregex_iterator(); ++p) {
-        layout.panels.push_back(std::stod((*p)[1]));
-      }
-      found.push_back(layout);
-    }
-    return found;
-  }
-
-  // The marks of the first card of the PDF, drawn by poppler.
-  CardMarks pdf_marks(const std::string& pdf) {
-    EXPECT_EQ(std::system(("pdftoppm -r " + std::to_string(raster_dpi) + " -png -singlefile '" +
-                           file(pdf).string() + "' '" + file("pdf-page").string() + "'")
-                              .c_str()),
-              0);
-    return card_marks(Raster(file("pdf-page.png")), raster_dpi);
-  }
-
-  fs::path directory_;
-};
 
 void expect_card_shape(const CardMarks& marks, const Layout& layout, const std::string& where) {
   ASSERT_EQ(marks.across.size(), layout.panels.size() + 1) << where;
@@ -420,14 +177,11 @@ TEST_F(CardToolTest, APanelThatCannotFitIsNamedAndNothingIsWritten) {
 TEST_F(CardToolTest, BadInputGetsOneLineAndNoFile) {
   write("short.lbl", cassette::testing::label_file({"MIXTAPE", "1. Alpha"}));
   ASSERT_EQ(mkfifo(file("pipe.lbl").c_str(), 0600), 0);
-  const struct {
-    const char* arguments;
-    int status;
-    const char* message;
-  } cases[] = {
+  fs::create_directories(file("folder.lbl"));
+  const Refusal cases[] = {
       {"short.lbl -o card.pdf", 1, "'short.lbl' is not a whole label file: Input past end"},
       {"missing.lbl -o card.pdf", 1, "cannot read 'missing.lbl': No such file or directory"},
-      {"home -o card.pdf", 1, "cannot read 'home': it is not a file"},
+      {"folder.lbl -o card.pdf", 1, "cannot read 'folder.lbl': it is not a file"},
       {"pipe.lbl -o card.pdf", 1, "cannot read 'pipe.lbl': it is not a file"},
       {"mixtape.lbl --font 'No Such Font Family' -o card.pdf", 1, "is not installed"},
       {"mixtape.lbl --layout nothing -o card.pdf", 1, "no card layout is called 'nothing'"},
@@ -439,16 +193,9 @@ TEST_F(CardToolTest, BadInputGetsOneLineAndNoFile) {
       {"mixtape.lbl --copies 0 -o card.pdf", 2, "is not a count of cards"},
       {"mixtape.lbl --paper legal -o card.pdf", 2, "is not Letter or A4"},
       {"mixtape.lbl --bleed red -o card.pdf", 2, "is not a colour"},
+      {"mixtape.lbl --font dot-matrix --charset latin1 -o card.pdf", 2, "is not mx80 or pc437"},
   };
-  for (const auto& [arguments, status, message] : cases) {
-    EXPECT_EQ(run_card(arguments), status) << arguments;
-    const std::string said = errors();
-    EXPECT_NE(said.find(message), std::string::npos) << arguments << ": " << said;
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    // A command line that cannot be run points to the help in its one line.
-    EXPECT_EQ(said.ends_with("(see --help)\n"), status == 2) << said;
-    EXPECT_FALSE(fs::exists(file("card.pdf"))) << arguments;
-  }
+  expect_refusals(cases);
 }
 
 TEST_F(CardToolTest, TheUsersLayoutsAddToTheShippedOnes) {
@@ -495,6 +242,10 @@ TEST_F(CardToolTest, RealTextInThePdfAndTheSvg) {
       EXPECT_NE(text.find(without_blanks(word)), std::string::npos)
           << font << ": " << word << " in " << text;
     }
+    // Each character in a box of its line, which no box of another line overlaps.
+    EXPECT_EQ(preview::testing::overlapping_words(pdf_words(file("card.pdf"))),
+              std::vector<std::string>{})
+        << font;
     ASSERT_EQ(run_card(std::string("cafe.lbl --font ") + font + " -o card.svg"), 0) << errors();
     const std::string svg = contents(file("card.svg"));
     for (const std::string& word : {words[1], words[2], words[4]}) {
@@ -509,6 +260,40 @@ TEST_F(CardToolTest, RealTextInThePdfAndTheSvg) {
     }
     std::sort(turned.begin(), turned.end());
     EXPECT_EQ(turned, (std::vector<bool>{false, true})) << font;
+  }
+}
+
+// The dot-matrix card draws every letter the label holds, each in its cell as a reader finds
+// it: the PC character set's, as an ordinary printer prints them; with --charset mx80 the
+// MX-80's, which prints nothing for them.
+TEST_F(CardToolTest, TheDotMatrixCardDrawsEveryLetter) {
+  write("accents.lbl", label_bytes("\x90T\x90", {"Caf\x82", "M\x81ller", "Ni\xA4o"}, "", "A"));
+  constexpr int dpi = 300;
+  for (const char* charset : {"", "--charset pc437", "--charset mx80"}) {
+    SCOPED_TRACE(charset);
+    ASSERT_EQ(run_card("accents.lbl --font dot-matrix " + std::string(charset) + " -o card.pdf"), 0)
+        << errors();
+    ASSERT_EQ(std::system(("pdftoppm -r " + std::to_string(dpi) + " -png -singlefile '" +
+                           file("card.pdf").string() + "' '" + file("card").string() + "'")
+                              .c_str()),
+              0);
+    const Raster raster(file("card.png"));
+    const bool mx80 = std::string(charset).ends_with("mx80");
+    std::string found;
+    for (const preview::testing::CharacterBox& cell :
+         preview::testing::character_boxes(pdf_words(file("card.pdf")))) {
+      found += cell.character;
+      if (cell.character != " ") {
+        EXPECT_GT(preview::testing::ink_within(raster, cell.box, dpi), 0) << cell.character;
+      }
+    }
+    // The name twice, on the front and along the spine; the 'ñ' the MX-80's italic '$'.
+    for (const char* letters : {"ÉTÉ", "Café", "Müller", "Niño"}) {
+      EXPECT_EQ(found.find(letters) != std::string::npos, !mx80) << letters << " in " << found;
+    }
+    if (mx80) {
+      EXPECT_NE(found.find("Ni$o"), std::string::npos) << found;
+    }
   }
 }
 

@@ -358,11 +358,45 @@ TEST_F(LabelMakerTest, TransliteratedCharactersAreToldOnce) {
             "cassette-label-make: " + temp.file("list.txt") +
                 ":1: \"\xC5\x81\xC3\xB3\x64\xC5\xBA na\xC3\xAFve\" has characters the PC character "
                 "set lacks: written as \"L\xC3\xB3"
-                "dz na\xC3\xAFve\"\n");
+                "dz na\xC3\xAFve\"\n"
+                "cassette-label-make: the label holds characters that an MX-80 prints as nothing "
+                "(\xC3\xAF) or in italics (\xC3\xB3): a printer set to the PC 437 character table "
+                "prints them; --ascii stores plain letters for them\n");
   EXPECT_NE(drives.file_bytes("Polish.lbl")
                 .find(" 1. L\xA2"
                       "dz na\x8Bve "),
             std::string::npos);
+}
+
+// The PC set's accented letters and symbols are stored as the program stores them typed, and an
+// MX-80 prints them as nothing or in italics: the tool says so once for all the labels it
+// writes. With --ascii it stores their plain letters, as the program stores them typed so.
+TEST_F(LabelMakerTest, TheMx80sBlanksAndItalicsAreToldOnceAndAsciiStoresPlainLetters) {
+  ASSERT_EQ(make({"--tape", "C60", "--name", "Sides",
+                  list({"8:00\tCaf\xC3\xA9", "8:00\tM\xC3\xBCller", "8:00\tNi\xC3\xB1o",
+                        "8:00\tStra\xC3\x9F"
+                        "e",
+                        "8:00\tCaf\xC3\xA9 Noir"})}),
+            output::exit_done);
+  EXPECT_EQ(told.str(),
+            "cassette-label-make: the labels hold characters that an MX-80 prints as nothing "
+            "(\xC3\xA9 \xC3\xBC) or in italics (\xC3\xB1 \xC3\x9F): a printer set to the PC 437 "
+            "character table prints them; --ascii stores plain letters for them\n");
+
+  const Answers accented{"Accented",
+                         "\x90T\x90 CAF\x90",
+                         {"Caf\x82", "M\x81ller", "Ni\xA4o",
+                          "Stra\xE1"
+                          "e"},
+                         "\x8E",
+                         "\xA3 la \x85",
+                         ""};
+  const Answers plain{"Plain", "ETE CAFE", {"Cafe", "Muller", "Nino", "Strasse"},
+                      "A",     "u la a",   ""};
+  told.str("");
+  ASSERT_EQ(make_from(accented, {"--ascii"}), output::exit_done) << told.str();
+  EXPECT_EQ(drives.file_bytes("ORACLE.lbl"), program_file(plain));
+  EXPECT_EQ(told.str(), "");
 }
 
 TEST_F(LabelMakerTest, ALineWithACommaAndADoubleQuoteIsStoredWithApostrophes) {

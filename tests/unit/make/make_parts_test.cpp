@@ -181,6 +181,30 @@ INSTANTIATE_TEST_SUITE_P(
                       // A glyph of a control code would reach the printer as that code.
                       TransliterationCase{"a\tb", "a b", true}));
 
+// In plain letters, the PC set's upper half too becomes ASCII, as iconv transliterates it; it
+// was asked for, so only a character the set lacks is a change to tell.
+TEST(PcText, PlainLettersForTheUpperHalf) {
+  PcTranscoder transcoder(PcTranscoder::Letters::plain);
+  const struct {
+    const char* utf8;
+    const char* ascii;
+    bool changed;
+  } cases[] = {
+      {"Caf\xC3\xA9 M\xC3\xBCller Ni\xC3\xB1o Stra\xC3\x9F"
+       "e \xC3\x89t\xC3\xA9",
+       "Cafe Muller Nino Strasse Ete", false},
+      {"\xC5\x81\xC3\xB3"
+       "dz",
+       "Lodz", true},
+      {"Plain", "Plain", false},
+  };
+  for (const auto& [utf8, ascii, changed] : cases) {
+    const PcTranscoder::Result result = transcoder.convert(utf8);
+    EXPECT_EQ(result.text, ascii);
+    EXPECT_EQ(result.changed, changed) << ascii;
+  }
+}
+
 struct CutCase {
   const char* text;
   int longest;

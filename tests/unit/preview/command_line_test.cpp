@@ -55,6 +55,7 @@ TEST(CommandLine, DefaultsAreTheDocumentedOnes) {
   EXPECT_EQ(options.format, OutputFormat::pdf);
   EXPECT_EQ(options.pages, (PageRange{1, std::nullopt}));
   EXPECT_EQ(options.dots_per_inch, 300);
+  EXPECT_EQ(options.charset, Charset::mx80);
   EXPECT_EQ(options.stock.kind, StockKind::labels);
   EXPECT_DOUBLE_EQ(options.stock.label.width, 3.7);
   EXPECT_DOUBLE_EQ(options.stock.label.height, 1.75);
@@ -63,13 +64,15 @@ TEST(CommandLine, DefaultsAreTheDocumentedOnes) {
 }
 
 TEST(CommandLine, EveryOption) {
-  const PreviewOptions options = parse({"--output=out.PNG", "--pages", "2-3", "-r", "150",
-                                        "--stock=plain", "--label", "94x44.45mm", "-"})
-                                     .options;
+  const PreviewOptions options =
+      parse({"--output=out.PNG", "--pages", "2-3", "-r", "150", "--charset", "pc437",
+             "--stock=plain", "--label", "94x44.45mm", "-"})
+          .options;
   EXPECT_EQ(options.input, "");
   EXPECT_EQ(options.format, OutputFormat::png);
   EXPECT_EQ(options.pages, (PageRange{2, 3}));
   EXPECT_EQ(options.dots_per_inch, 150);
+  EXPECT_EQ(options.charset, Charset::pc437);
   EXPECT_EQ(options.stock.kind, StockKind::plain);
   EXPECT_NEAR(options.stock.label.width, 94 / 25.4, 1e-12);
   EXPECT_NEAR(options.stock.label.height, 1.75, 1e-12);
@@ -122,6 +125,7 @@ TEST(CommandLine, RefusedCommandLines) {
       {"in.prn", "-o", "a.pdf", "--dpi", "1201"},
       {"in.prn", "-o", "a.pdf", "--dpi", "300dpi"},
       {"in.prn", "-o", "a.pdf", "--stock", "paper"},
+      {"in.prn", "-o", "a.pdf", "--charset", "PC437"},
       {"in.prn", "-o", "a.pdf", "--label", "3.7"},
       {"in.prn", "-o", "a.pdf", "--label", "0.1x1"},
       {"in.prn", "-o", "a.pdf", "--label", "3x1cm"},

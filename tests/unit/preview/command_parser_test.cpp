@@ -133,6 +133,11 @@ TEST(CommandParser, SingleBytes) {
   EXPECT_TRUE(high_escape.escape);
   EXPECT_EQ(high_escape.code, 'E');
   EXPECT_EQ(read({0xC1}).code, 0xC1);
+  // In the PC 437 table they are characters.
+  const std::vector<std::uint8_t> high_return{0x8D};
+  EXPECT_EQ(read_command(high_return, Charset::pc437).code, 0x8D);
+  const std::vector<std::uint8_t> high_escape_character{0x9B, 'E'};
+  EXPECT_FALSE(read_command(high_escape_character, Charset::pc437).escape);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 
 namespace cassette::preview::testing {
@@ -26,8 +27,58 @@ TEST(DotMatrixFont, EveryVisibleCharacterHasDotsOfItsOwn) {
   }
 }
 
+// The PC character set's upper half, 80 to FE, as a printer set to its PC 437 table prints it.
+TEST(DotMatrixFont, EveryPcCharacterHasDotsOfItsOwn) {
+  std::map<Glyph, int> seen;
+  for (int code = '!'; code <= 0xFE; ++code) {
+    if (code > '~' && code < 0x80) {
+      continue;
+    }
+    const Glyph& rows = glyph(static_cast<char>(code));
+    EXPECT_TRUE(has_dots(rows)) << code;
+    const auto [other, inserted] = seen.emplace(rows, code);
+    EXPECT_TRUE(inserted) << code << " looks like " << other->second;
+  }
+}
+
+// A few letters as they print, "#" a dot: accents above the small letters' rows, capitals
+// made a row shorter under theirs.
+TEST(DotMatrixFont, AccentedLettersAreDrawnSo) {
+  const struct {
+    char code;
+    std::array<const char*, glyph_rows> rows;
+  } letters[] = {
+      {'\x82',
+       {"...#..", "..#...", ".###..", "#...#.", "#####.", "#.....", ".###..", "......",
+        "......"}},  // é
+      {'\x81',
+       {".#.#..", "......", "#...#.", "#...#.", "#...#.", "#..##.", ".##.#.", "......",
+        "......"}},  // ü
+      {'\xA4',
+       {".##.#.", "#..#..", "#.##..", "##..#.", "#...#.", "#...#.", "#...#.", "......",
+        "......"}},  // ñ
+      {'\x8E',
+       {"#...#.", ".###..", "#...#.", "#...#.", "#####.", "#...#.", "#...#.", "......",
+        "......"}},  // Ä
+      {'\xE1',
+       {".##...", "#..#..", "#..#..", "#.#...", "#..#..", "#...#.", "#.##..", "#.....",
+        "#....."}},  // ß
+  };
+  for (const auto& [code, rows] : letters) {
+    Glyph expected{};
+    for (int row = 0; row < glyph_rows; ++row) {
+      for (int column = 0; column < glyph_columns; ++column) {
+        if (rows[row][column] == '#') {
+          expected[row] |= static_cast<std::uint8_t>(1 << (glyph_columns - 1 - column));
+        }
+      }
+    }
+    EXPECT_EQ(glyph(code), expected) << int{static_cast<unsigned char>(code)};
+  }
+}
+
 TEST(DotMatrixFont, BlanksAndControlCodesHaveNone) {
-  for (const char character : {' ', '\0', '\x1B', '\x7F'}) {
+  for (const char character : {' ', '\0', '\x1B', '\x7F', '\xFF'}) {
     EXPECT_FALSE(has_dots(glyph(character))) << int{character};
   }
 }

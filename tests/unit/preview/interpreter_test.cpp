@@ -141,6 +141,42 @@ TEST(Interpreter, HighCodesPrintInItalics) {
   EXPECT_TRUE(printed.style.italic);
 }
 
+// The character table is the printer's setting: the MX-80's takes 80 to 9F for the control
+// codes and prints A0 to FE as the italics of 20 to 7E; the PC 437 table prints every byte from
+// 80 to FE as the PC character it is, and FF as a blank.
+TEST(Interpreter, TheCharacterTablePrintsTheUpperHalf) {
+  const auto texts = [](const PageModel& model) {
+    std::vector<std::string> found;
+    for (const Page& page : model.pages) {
+      for (const TextRun& printed : page.runs) {
+        found.push_back(printed.text + (printed.style.italic ? " italic" : ""));
+      }
+    }
+    return found;
+  };
+  for (int byte = 0x80; byte <= 0xFF; ++byte) {
+    SCOPED_TRACE(byte);
+    StreamBuilder high;
+    high.text("X").bytes({byte}).text("Y");
+    StreamBuilder low;
+    low.text("X").bytes({byte & 0x7F}).text("Y");
+    const std::vector<std::string> mx80 = texts(interpret(high.data(), Charset::mx80));
+    if (byte < 0xA0) {
+      EXPECT_EQ(mx80, texts(interpret(low.data())));
+    } else if (byte == 0xA0) {
+      EXPECT_EQ(mx80, std::vector<std::string>{"X Y"});
+    } else if (byte == 0xFF) {
+      EXPECT_EQ(mx80, std::vector<std::string>{"XY"});  // DEL, in italics
+    } else {
+      EXPECT_EQ(mx80, (std::vector<std::string>{
+                          "X", std::string(1, static_cast<char>(byte & 0x7F)) + " italic", "Y"}));
+    }
+    EXPECT_EQ(texts(interpret(high.data(), Charset::pc437)),
+              std::vector<std::string>{
+                  byte == 0xFF ? "X Y" : "X" + std::string(1, static_cast<char>(byte)) + "Y"});
+  }
+}
+
 TEST(Interpreter, ExpandedLineEndsWithTheLine) {
   StreamBuilder stream;
   stream.bytes({0x0E}).text("A").bytes({LF}).text("B");

@@ -152,6 +152,57 @@ TEST(PdfRunsTest, PagesDrawnInRunsMakeOneDocumentWithEveryPageItsSizeAndText) {
   fs::remove(pdf);
 }
 
+// A picture that every run's pages paint is one image of the document, and a second picture is
+// another; ghostscript draws every page from them.
+TEST(PdfRunsTest, AnImageThatEveryRunHoldsIsWrittenOnce) {
+  const auto picture = [](double red) {
+    output::Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 8, 8));
+    output::Context cairo(cairo_create(surface.get()));
+    cairo_set_source_rgb(cairo.get(), red, 0.5, 0.5);
+    cairo_paint(cairo.get());
+    return surface;
+  };
+  const output::Surface first = picture(1);
+  const output::Surface second = picture(0);
+  const fs::path pdf =
+      fs::temp_directory_path() / ("pdf-images-" + std::to_string(getpid()) + ".pdf");
+  {
+    output::AtomicFile file(pdf.string());
+    const auto writer = output::pdf_writer(
+        file, "test", {2, output::pdf_run_limits.weight, output::pdf_run_limits.bytes});
+    for (int number = 0; number < 7; ++number) {
+      cairo_surface_t* image = number == 3 ? second.get() : first.get();
+      writer->add_page({1, 1,
+                        [image](cairo_t* cairo) {
+                          cairo_set_source_surface(cairo, image, 0, 0);
+                          cairo_paint(cairo);
+                        },
+                        1});
+    }
+    writer->finish();
+    file.commit();
+  }
+  const std::string quoted = "'" + pdf.string() + "'";
+  const std::string list = command_output("pdfimages -list " + quoted + " 2>&1");
+  std::map<std::string, int> uses;
+  const std::regex image(R"(\n +([0-9]+) +[0-9]+ +image +8 +8 +rgb +3 +8 +\S+ +\S+ +([0-9]+) )");
+  std::vector<std::string> by_page;
+  for (auto found = std::sregex_iterator(list.begin(), list.end(), image);
+       found != std::sregex_iterator(); ++found) {
+    ++uses[(*found)[2]];
+    by_page.push_back((*found)[2]);
+  }
+  ASSERT_EQ(by_page.size(), 7u) << list;
+  EXPECT_EQ(uses.size(), 2u) << list;
+  EXPECT_EQ(uses[by_page[0]], 6) << list;
+  EXPECT_NE(by_page[3], by_page[0]) << list;
+  EXPECT_EQ(command_output("gs -q -dPDFSTOPONERROR -dNOPAUSE -o /dev/null -sDEVICE=nullpage " +
+                           quoted + " 2>&1 && echo read"),
+            "read\n");
+  expect_one_page_tree(contents(pdf), 7);
+  fs::remove(pdf);
+}
+
 TEST(PdfRunsTest, ADocumentCutShortIsRefusedNotCopied) {
   output::StringSink document;
   {

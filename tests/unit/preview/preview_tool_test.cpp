@@ -12,6 +12,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 
 #include "golden_files.h"
 #include "label_stream.h"
+#include "platform/codec/pc_charset.h"
 #include "preview/layout/stock_layout.h"
 #include "read_back.h"
 #include "sheets/label_templates.h"
@@ -256,36 +258,110 @@ std::vector<std::string> printed_lines(const std::string& text) {
   return found;
 }
 
-// A reader copies each printed line whole with its blanks, from top to bottom, in both of
-// pdftotext's modes, and prints the page at 100 %.
-TEST_F(PreviewToolTest, ALabelReadsInOrderAndAsksToBePrintedAtTrueSize) {
+// A label, and the lines a reader gives back from its print, top to bottom. (The SIDE line
+// prints over the start of a sixth line that reaches the label's left edge, on paper as in the
+// drawing; the sixth line here is shorter.)
+struct PrintedLabel {
+  std::vector<std::uint8_t> stream;
+  std::vector<std::string> lines;
+};
+
+std::vector<PrintedLabel> printed_labels() {
   const std::string golden = cassette::testing::golden_file("mixtape.prn");
-  write_stream("golden.prn", {golden.begin(), golden.end()});
-  const std::vector<std::string> expected{"MIXTAPE", "1. Alpha  2. Beta", "SIDE", "A", "LIVE"};
-  for (const char* sheet : {"", "--sheet 'Begalabel M-1000'", "--sheet 'Avery 5160'"}) {
-    SCOPED_TRACE(sheet);
-    ASSERT_EQ(run_tool("golden.prn -o label.pdf " + std::string(sheet)), 0) << errors();
-    const std::string quoted = "'" + file("label.pdf").string() + "'";
-    EXPECT_EQ(printed_lines(command_output("pdftotext " + quoted + " -")), expected);
-    EXPECT_EQ(printed_lines(command_output("pdftotext -layout " + quoted + " -")), expected);
-    EXPECT_NE(contents(file("label.pdf")).find("/ViewerPreferences << /PrintScaling /None >>"),
-              std::string::npos);
-    EXPECT_TRUE(
-        std::regex_search(command_output("pdfinfo " + quoted), std::regex("PDF version: +1.6\n")));
-    ASSERT_EQ(run_tool("golden.prn -o label.svg " + std::string(sheet)), 0) << errors();
-    EXPECT_EQ(svg_texts(file("label.svg")), expected);
+  const std::array<Text, label_line_count> six = {
+      "1. Harder Better Faster Stronger  2. One More Time Again",
+      "3. Around the World  4. Digital Love  5. Something About",
+      "6. Veridis Quo  7. High Life  8. Voyager  9. Superheroes",
+      "10. Crescendolls  11. Nightvision  12. Short Circuit Mix",
+      "13. Face to Face  14. Too Long  15. Da Funk  16. Revolver",
+      "17. Rollin and Scratchin  18. Phoenix"};
+  std::vector<std::string> six_lines{"DISCOVERY"};
+  six_lines.insert(six_lines.end(), six.begin(), six.end());
+  six_lines.insert(six_lines.end(), {"SIDE", "B", "LIVE 1997", "DOLBY B"});
+  return {
+      {{golden.begin(), golden.end()}, {"MIXTAPE", "1. Alpha  2. Beta", "SIDE", "A", "LIVE"}},
+      {label_stream(
+           "TWOLINES",
+           {"1. Highway Sunrise  2. Lodz Nights", "3. Cafe del Mar Drive  4. Radio Static"}, "A",
+           {}, 1),
+       {"TWOLINES", "1. Highway Sunrise  2. Lodz Nights", "3. Cafe del Mar Drive  4. Radio Static",
+        "SIDE", "A"}},
+      {label_stream("DISCOVERY", six, "B", {"LIVE 1997", "DOLBY B"}, 1), six_lines},
+  };
+}
+
+// A reader copies each printed line whole with its blanks, from top to bottom, in both of
+// pdftotext's modes, from labels of one to six full lines on pin-feed stock and on sheets:
+// it finds each character in a box of its line, which no box of another line overlaps. The
+// page asks to be printed at 100 %.
+TEST_F(PreviewToolTest, EveryPrintedLineReadsWholeAndInOrderAndAsksToBePrintedAtTrueSize) {
+  for (const PrintedLabel& label : printed_labels()) {
+    SCOPED_TRACE(label.lines.front());
+    write_stream("label.prn", label.stream);
+    for (const char* sheet : {"", "--sheet 'Begalabel M-1000'", "--sheet 'Avery 5160'"}) {
+      SCOPED_TRACE(sheet);
+      ASSERT_EQ(run_tool("label.prn -o label.pdf " + std::string(sheet)), 0) << errors();
+      const std::string quoted = "'" + file("label.pdf").string() + "'";
+      EXPECT_EQ(printed_lines(command_output("pdftotext " + quoted + " -")), label.lines);
+      EXPECT_EQ(printed_lines(command_output("pdftotext -layout " + quoted + " -")), label.lines);
+      EXPECT_EQ(overlapping_words(pdf_words(file("label.pdf"))), std::vector<std::string>{});
+      EXPECT_NE(contents(file("label.pdf")).find("/ViewerPreferences << /PrintScaling /None >>"),
+                std::string::npos);
+      EXPECT_TRUE(std::regex_search(command_output("pdfinfo " + quoted),
+                                    std::regex("PDF version: +1.6\n")));
+      ASSERT_EQ(run_tool("label.prn -o label.svg " + std::string(sheet)), 0) << errors();
+      EXPECT_EQ(svg_texts(file("label.svg")), label.lines);
+    }
   }
-  // Gaps of one to three blanks within a line, and blanks at its ends, which a reader trims.
-  // (A wider gap, -layout takes for one between columns and places by its width.)
-  const std::string gaps = "A B  C   D\r\n  lead  x  \r\n"s;
-  write_stream("gaps.prn", {gaps.begin(), gaps.end()});
-  ASSERT_EQ(run_tool("gaps.prn -o gaps.pdf"), 0) << errors();
-  for (const char* mode : {"", "-layout "}) {
-    EXPECT_EQ(printed_lines(command_output("pdftotext " + std::string(mode) + "'" +
-                                           file("gaps.pdf").string() + "' -")),
-              (std::vector<std::string>{"A B  C   D", "lead  x"}))
-        << mode;
+}
+
+// The blanks of a line as they are, whatever its style: a reader trims its ends.
+TEST_F(PreviewToolTest, ALineKeepsItsBlanksInEveryStyle) {
+  const std::string lines = "A B  C   D      E\r\n  lead  x  \r\n"s;
+  for (const std::string& style :
+       {""s, "\x1BW\x01"s, "\x0F\x1BS\x01"s, "\x1BS\x00"s, "\x1B-\x01"s, "\x1B\x34\x1BG"s}) {
+    SCOPED_TRACE(::testing::PrintToString(style));
+    const std::string stream = "\x1B@" + style + lines;
+    write_stream("gaps.prn", {stream.begin(), stream.end()});
+    ASSERT_EQ(run_tool("gaps.prn -o gaps.pdf"), 0) << errors();
+    for (const char* mode : {"", "-layout "}) {
+      EXPECT_EQ(printed_lines(command_output("pdftotext " + std::string(mode) + "'" +
+                                             file("gaps.pdf").string() + "' -")),
+                (std::vector<std::string>{"A B  C   D      E", "lead  x"}))
+          << mode;
+    }
   }
+}
+
+// Set to the PC 437 table, the printer prints every character of the PC set's upper half: a
+// reader finds each in its cell, and ink there.
+TEST_F(PreviewToolTest, EveryPcCharacterPrintsInItsCell) {
+  std::string stream = "\x1B@";
+  std::string characters;
+  for (int row = 0; row < 8; ++row) {
+    for (int column = 0; column < 16 && row * 16 + column < 0x7F; ++column) {
+      const char code = static_cast<char>(0x80 + row * 16 + column);
+      stream += std::string{code, ' '};
+      characters += pc_to_utf8(std::string(1, code));
+    }
+    stream += "\r\n";
+  }
+  write_stream("chart.prn", {stream.begin(), stream.end()});
+  ASSERT_EQ(run_tool("chart.prn --charset pc437 -o chart.pdf"), 0) << errors();
+  constexpr int dpi = 300;
+  ASSERT_EQ(std::system(("pdftoppm -r " + std::to_string(dpi) + " -png -singlefile '" +
+                         file("chart.pdf").string() + "' '" + file("chart").string() + "'")
+                            .c_str()),
+            0);
+  const Raster raster(file("chart.png"));
+  std::string found;
+  for (const CharacterBox& cell : character_boxes(pdf_words(file("chart.pdf")))) {
+    if (cell.character != " ") {
+      found += cell.character;
+      EXPECT_GT(ink_within(raster, cell.box, dpi), 0) << cell.character;
+    }
+  }
+  EXPECT_EQ(found, characters);
 }
 
 TEST_F(PreviewToolTest, SvgIsTheStripAtTrueSize) {

@@ -69,6 +69,17 @@ TEST(PrintHead, CharactersStayInTheirCells) {
   EXPECT_LT(extent.bottom, 1.0 + 7 * pin);
 }
 
+// Every PC character of the upper half leaves its dots within its cell and its line.
+TEST(PrintHead, PcCharactersStayInTheirCells) {
+  for (int code = 0x80; code <= 0xFE; ++code) {
+    const Extent extent = extent_of(dots_of(std::string(1, static_cast<char>(code)), {}));
+    EXPECT_GT(extent.left, 0) << code;
+    EXPECT_LT(extent.right, 0.1) << code;
+    EXPECT_GT(extent.top, 0) << code;
+    EXPECT_LT(extent.bottom, 9 * pin) << code;
+  }
+}
+
 TEST(PrintHead, PitchAndExpandedSetTheWidth) {
   const double pica = extent_of(dots_of("H", {})).right - extent_of(dots_of("H", {})).left;
   const Extent condensed = extent_of(dots_of("H", {.pitch = Pitch::condensed}));

@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <functional>
 
+#include "make/sides/split_rule.h"
+#include "make/sides/title_format.h"
 #include "output/whole_number.h"
 
 namespace cassette::card {
 namespace {
 
-constexpr double largest_min_size = 72;
+constexpr double largest_size = 72;
+constexpr double largest_duplex_offset = 2;  // inches: more is no printer's registration
 
 std::string lower(std::string_view text) {
   std::string result(text);
@@ -41,6 +45,34 @@ std::optional<std::array<double, 3>> colour_of(std::string_view text) {
                             std::string_view want) {
   throw UsageError("option " + std::string(option) + ": '" + std::string(value) + "' is not " +
                    std::string(want));
+}
+
+// Whether the value is the first of the two words it may be; a usage error when it is neither.
+bool first_of(std::string_view option, std::string_view value, std::string_view first,
+              std::string_view second) {
+  if (value != first && value != second) {
+    bad_value(option, value, std::string(first) + " or " + std::string(second));
+  }
+  return value == first;
+}
+
+// What parse makes of the value; a usage error saying what it should be when it makes nothing.
+template <typename Parse>
+auto parsed(std::string_view option, std::string_view value, const Parse& parse,
+            std::string_view want) {
+  auto result = parse(value);
+  if (!result) {
+    bad_value(option, value, want);
+  }
+  return result;
+}
+
+double size_of(std::string_view option, std::string_view value) {
+  const auto size = output::whole_number<double>(value);
+  if (!size || !(*size >= 1) || *size > largest_size) {
+    bad_value(option, value, "a size from 1 to 72 points");
+  }
+  return *size;
 }
 
 using Setter = std::function<void(CardOptions&, std::string_view option, std::string_view value)>;
@@ -77,13 +109,58 @@ const ValueOption value_options[] = {
        }
        o.font = std::string(value);
      }},
-    {"", "--min-size",
+    {"", "--charset",
      [](CardOptions& o, auto option, auto value) {
-       const auto size = output::whole_number<double>(value);
-       if (!size || !(*size >= 1) || *size > largest_min_size) {
-         bad_value(option, value, "a size from 1 to 72 points");
+       if (value != "mx80" && value != "pc437") {
+         bad_value(option, value, "mx80 or pc437");
        }
-       o.min_size = *size;
+       o.charset = value == "mx80" ? Charset::mx80 : Charset::pc437;
+     }},
+    {"", "--min-size",
+     [](CardOptions& o, auto option, auto value) { o.min_size = size_of(option, value); }},
+    {"", "--max-size",
+     [](CardOptions& o, auto option, auto value) { o.max_size = size_of(option, value); }},
+    {"", "--name", [](CardOptions& o, auto, auto value) { o.sides.name = std::string(value); }},
+    {"", "--tape",
+     [](CardOptions& o, auto option, auto value) {
+       o.sides.tape = parsed(option, value, make::parse_tape,
+                             "a tape such as C60, C90 or a number of minutes");
+     }},
+    {"", "--title-format",
+     [](CardOptions& o, auto option, auto value) {
+       if (const auto problem = make::title_format_problem(value)) {
+         throw UsageError("option " + std::string(option) + ": " + *problem);
+       }
+       o.sides.title_format = std::string(value);
+     }},
+    {"", "--split",
+     [](CardOptions& o, auto option, auto value) {
+       o.sides.split = parsed(option, value, make::parse_split,
+                              "auto, sources or a number of tracks for side A");
+     }},
+    {"", "--cover",
+     [](CardOptions& o, auto option, auto value) {
+       using Kind = CoverChoice::Kind;
+       if (value.empty()) {
+         bad_value(option, value, "auto, none or a PNG or JPEG file");
+       }
+       o.cover = {value == "auto"   ? Kind::found
+                  : value == "none" ? Kind::none
+                                    : Kind::file,
+                  std::string(value)};
+     }},
+    {"", "--cover-fit",
+     [](CardOptions& o, auto option, auto value) {
+       o.cover_fit = first_of(option, value, "fill", "fit") ? CoverFit::fill : CoverFit::fit;
+     }},
+    {"", "--duplex-offset",
+     [](CardOptions& o, auto option, auto value) {
+       const auto offset = output::parse_inches_pair(value, ',');
+       if (!offset || std::abs(offset->first) > largest_duplex_offset ||
+           std::abs(offset->second) > largest_duplex_offset) {
+         bad_value(option, value, "X,Y in inches (or X,Ymm), each at most 2 inches");
+       }
+       o.duplex_offset = {offset->first, offset->second};
      }},
     {"", "--paper",
      [](CardOptions& o, auto option, auto value) {
@@ -115,17 +192,12 @@ const ValueOption value_options[] = {
      }},
     {"", "--titles",
      [](CardOptions& o, auto option, auto value) {
-       if (value != "front" && value != "inside") {
-         bad_value(option, value, "front or inside");
-       }
-       o.titles = value == "front" ? TitlesPanel::front : TitlesPanel::inside;
+       o.titles =
+           first_of(option, value, "front", "inside") ? TitlesPanel::front : TitlesPanel::inside;
      }},
     {"", "--spine",
      [](CardOptions& o, auto option, auto value) {
-       if (value != "name" && value != "name+bottom") {
-         bad_value(option, value, "name or name+bottom");
-       }
-       o.spine_bottom_line = value == "name+bottom";
+       o.spine_bottom_line = !first_of(option, value, "name", "name+bottom");
      }},
 };
 
@@ -148,11 +220,7 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
   for (std::size_t next = 0; next < arguments.size();) {
     const std::string_view argument = arguments[next++];
     if (options_ended || !argument.starts_with("-") || argument == "-") {
-      if (options.labels.size() == 2) {
-        throw UsageError("at most two label files, side A and side B: '" + std::string(argument) +
-                         "' is a third");
-      }
-      options.labels.emplace_back(argument);
+      options.inputs.emplace_back(argument);
       continue;
     }
     if (argument == "--") {
@@ -191,12 +259,12 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
   if (command_line.task == Task::list_layouts) {
     return command_line;
   }
-  if (options.labels.empty()) {
-    throw UsageError("no label file: name side A's, and side B's after it if there is one");
+  if (options.inputs.empty()) {
+    throw UsageError(
+        "no label file or track source: name side A's label and side B's after it, or the "
+        "playlists, CUE sheets, audio files, directories or lists of the tracks");
   }
-  if (std::count(options.labels.begin(), options.labels.end(), "-") != 0) {
-    throw UsageError("the labels are read from files: '-' names none");
-  }
+
   if (options.output.empty()) {
     throw UsageError(
         "no output file: name one with -o FILE.pdf, FILE.png or FILE.svg, or -o - with --format");
@@ -216,11 +284,18 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
 
 std::string_view help_text() {
   return R"(Usage: cassette-label-card [OPTION]... A.lbl [B.lbl] -o OUTPUT
+       cassette-label-card [OPTION]... SOURCE... -o OUTPUT
        cassette-label-card --list-layouts
-Draws the J-card for the case of a cassette, at true size, from the label files
-of side A and side B: the cassette name and the titles on the front, the name
-along the spine, the bottom lines on the back flap; fold lines, and marks
-outside the card to cut and fold by.
+Draws the J-card for the case of a cassette, at true size: the cassette name
+and the titles on the front, the name along the spine, the bottom lines on the
+back flap; fold lines, and marks outside the card to cut and fold by.
+
+From the label files of side A and side B it shows the labels' titles. From
+track sources (playlists, CUE sheets, audio files, directories of them, lists
+of titles, - for standard input), read and split into sides as
+cassette-label-make does, it shows every title whole with its running time,
+each side's time beside its heading, and the record's cover. An argument is a
+label file when its name ends in .lbl or it holds what a label file holds.
 
   -o, --output FILE   the drawing, or - for standard output; its name's ending
                         chooses the kind: .pdf (a page for each sheet, with
@@ -233,6 +308,10 @@ outside the card to cut and fold by.
                         ~/.config/cassette-label/card-layouts, and end
       --font FAMILY   the font of the text (default "DejaVu Sans"), or
                         dot-matrix for the printer's own characters
+      --charset SET   the character table of the dot-matrix characters: pc437,
+                        the PC's letters and symbols (default), or mx80, the
+                        MX-80's italics and blanks for the codes 80 to FF
+      --max-size PT   the largest size of the titles (default 11 points)
       --min-size PT   the smallest size a panel's text may be made to fit
                         (default 5 points)
       --paper KIND    Letter (default) or A4
@@ -243,14 +322,39 @@ outside the card to cut and fold by.
                         inside when the card has one, else front)
       --spine WHAT    name, or name+bottom: the name and bottom line 1 when
                         it fits (default)
+
+From track sources, as cassette-label-make takes them:
+      --name NAME     the cassette name (default: the first album, or the
+                        first source's name)
+      --tape LENGTH   C46, C60, C90, C120 or minutes: sides A and B by length
+      --split HOW     auto (side A while it fits the tape), sources (the
+                        first source on side A, the second on side B) or N
+                        (side B from track N+1)
+      --title-format FORMAT
+                      each title from {title}, {artist}, {duration} and
+                        {track} (default: {artist} - {title} when the artists
+                        differ, else {title})
+
+The cover, on the front panel:
+      --cover WHAT    auto: the picture in the first track that has one, else
+                        cover.jpg, folder.jpg, front.jpg or cover.png beside
+                        the tracks (the default with sources); none; or a PNG
+                        or JPEG file (./auto for a file of that name)
+      --cover-fit HOW fill: the panel, cropped to its shape (default); fit:
+                        the picture whole
+      --duplex-offset X,Y
+                      with a cover on a card without an inside panel, the
+                        titles go on a second page, behind the front once
+                        printed on both sides (flipped on the long edge);
+                        this moves that page by X,Y inches (or X,Ymm)
   -h, --help          show this help and end
   -V, --version       show the version and end
 
 A panel whose text does not fit at the smallest size is named with how much it
 overflows, and nothing is written. The exit status is 0 when the drawing was
-written, 1 when a label cannot be read, the text does not fit or the drawing
-cannot be written (nothing is then left in its place), and 2 for a command line
-that cannot be run.
+written, 1 when a label, a source or a picture cannot be read, the text does
+not fit or the drawing cannot be written (nothing is then left in its place),
+and 2 for a command line that cannot be run.
 )";
 }
 

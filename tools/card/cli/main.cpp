@@ -1,4 +1,5 @@
-// cassette-label-card: draws the J-card for a cassette's case from its label files.
+// cassette-label-card: draws the J-card for a cassette's case from its label files or its
+// track sources.
 #include <iostream>
 #include <string_view>
 #include <vector>
@@ -24,8 +25,7 @@ int main(int argc, char** argv) {
         list_layouts();
         break;
       case Task::card:
-        write_card(command_line.options);
-        break;
+        return write_card(command_line.options);
     }
     return cassette::output::exit_done;
   });

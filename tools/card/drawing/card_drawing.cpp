@@ -8,7 +8,6 @@
 #include "output/page_writers.h"
 #include "output/text_layer.h"
 #include "output/tool_error.h"
-#include "platform/codec/pc_charset.h"
 
 namespace cassette::card {
 namespace {
@@ -22,19 +21,20 @@ constexpr double paper_margin = 1.0 / 4;  // what printers leave unprinted
 constexpr double line_width = 0.5 / points;
 constexpr double fold_dash[] = {4.0 / points, 3.0 / points};
 constexpr double fold_grey = 0.55;
+constexpr double band_height = 0.55;  // inches: the name's band across the foot of a cover
 
-FittingRules rules_for(PanelKind kind, bool has_list, double smallest) {
+FittingRules rules_for(PanelKind kind, bool has_list, const TextSizes& sizes, bool wrap) {
   switch (kind) {
     case PanelKind::front:
-      return {has_list ? 11.0 : 16.0, smallest, true};
+      return {has_list ? sizes.largest : 16.0, sizes.smallest, true, wrap};
     case PanelKind::spine:
-      return {14, smallest, false};
+      return {14, sizes.smallest, false, false};
     case PanelKind::back:
-      return {11, smallest, false};
+      return {11, sizes.smallest, false, false};
     case PanelKind::inside:
       break;
   }
-  return {11, smallest, true};
+  return {sizes.largest, sizes.smallest, true, wrap};
 }
 
 bool is_turned(PanelKind kind) {
@@ -42,9 +42,9 @@ bool is_turned(PanelKind kind) {
 }
 
 // The panel's box for text, in points, in its own frame.
-std::pair<double, double> text_box(const FittedPanel& panel, double card_height) {
+std::pair<double, double> text_box(const FittedPanel& panel, double box_height) {
   const double across = (panel.width - 2 * panel_margin) * points;
-  const double down = (card_height - 2 * panel_margin) * points;
+  const double down = (box_height - 2 * panel_margin) * points;
   return panel.turned ? std::pair{down, across} : std::pair{across, down};
 }
 
@@ -57,26 +57,75 @@ void line(cairo_t* cairo, double x0, double y0, double x1, double y1) {
   cairo_line_to(cairo, x1, y1);
 }
 
-void draw_panel_text(cairo_t* cairo, const FittedPanel& panel, const TextFace& face) {
+using Colour = std::array<double, 3>;
+constexpr Colour white{1, 1, 1};
+
+// Black on a light background, white on a dark one.
+double ink_on(const Colour& background) {
+  const auto& [red, green, blue] = background;
+  return 0.2126 * red + 0.7152 * green + 0.0722 * blue > 0.45 ? 0 : 1;
+}
+
+void draw_panel_text(cairo_t* cairo, const FittedPanel& panel, const TextFace& face,
+                     const Colour& background) {
   cairo_save(cairo);
   if (panel.turned) {
-    cairo_translate(cairo, panel.left + panel.width - panel_margin, panel_margin);
+    cairo_translate(cairo, panel.left + panel.width - panel_margin, panel.text_top + panel_margin);
     cairo_rotate(cairo, std::numbers::pi / 2);
   } else {
-    cairo_translate(cairo, panel.left + panel_margin, panel_margin);
+    cairo_translate(cairo, panel.left + panel_margin, panel.text_top + panel_margin);
   }
   cairo_scale(cairo, 1 / points, 1 / points);
-  cairo_set_source_rgb(cairo, 0, 0, 0);
+  const double ink = ink_on(background);
+  cairo_set_source_rgb(cairo, ink, ink, ink);
   for (const PlacedLine& placed : panel.fit.lines) {
     cairo_move_to(cairo, placed.x, placed.y);
     face.draw(cairo, placed.line, placed.size);
     if (!placed.line.text.empty()) {
       output::note_text(cairo, placed.x, placed.y,
                         placed.width / static_cast<double>(placed.line.text.size()), placed.size,
-                        pc_to_utf8(placed.line.text));
+                        face.shown_text(placed.line));
     }
   }
   cairo_restore(cairo);
+}
+
+// The picture fills the front panel, and past the card's own edges the bleed, but never crosses
+// a fold; the band under the name is the card's background.
+void draw_cover(cairo_t* cairo, const FittedCard& card, const FittedPanel& front,
+                const SheetFinish& finish) {
+  const Cover& cover = *card.cover;
+  const double bleed = finish.bleed ? bleed_width : 0;
+  const double right_edge = front.left + front.width;
+  const double left = front.left - (front.left <= 0 ? bleed : 0);
+  const double right = right_edge + (right_edge >= card.width ? bleed : 0);
+  // A card without a name has no band: the picture has the whole panel.
+  const bool has_band = !front.fit.lines.empty();
+  const double band_top = card.height - (has_band ? band_height : 0);
+  const bool fill = cover.fit == CoverFit::fill;
+  const double area_left = fill ? left : front.left;
+  const double area_top = fill ? -bleed : 0;
+  const double area_width = (fill ? right : right_edge) - area_left;
+  const double area_height = (fill ? card.height + bleed : band_top) - area_top;
+  const double picture_width = cover.picture->width;
+  const double picture_height = cover.picture->height;
+  const double scale = fill ? std::max(area_width / picture_width, area_height / picture_height)
+                            : std::min(area_width / picture_width, area_height / picture_height);
+  cairo_save(cairo);
+  cairo_rectangle(cairo, area_left, area_top, area_width, area_height);
+  cairo_clip(cairo);
+  cairo_translate(cairo, area_left + area_width / 2, area_top + area_height / 2);
+  cairo_scale(cairo, scale, scale);
+  cairo_set_source_surface(cairo, cover.picture->surface.get(), -picture_width / 2,
+                           -picture_height / 2);
+  cairo_paint(cairo);
+  cairo_restore(cairo);
+  if (has_band) {
+    const auto& [red, green, blue] = finish.bleed.value_or(white);
+    cairo_set_source_rgb(cairo, red, green, blue);
+    cairo_rectangle(cairo, left, band_top, right - left, card.height + bleed - band_top);
+    cairo_fill(cairo);
+  }
 }
 
 // The card with its top left corner at the origin, in inches.
@@ -90,7 +139,12 @@ void draw_card(cairo_t* cairo, const FittedCard& card, const TextFace& face,
     cairo_fill(cairo);
   }
   for (const FittedPanel& panel : card.panels) {
-    draw_panel_text(cairo, panel, face);
+    if (card.cover && panel.kind == PanelKind::front) {
+      draw_cover(cairo, card, panel, finish);
+    }
+  }
+  for (const FittedPanel& panel : card.panels) {
+    draw_panel_text(cairo, panel, face, finish.bleed.value_or(white));
   }
   cairo_set_line_width(cairo, line_width);
   cairo_set_line_cap(cairo, CAIRO_LINE_CAP_BUTT);
@@ -141,33 +195,48 @@ std::string points_text(double value) {
 }  // namespace
 
 FittedCard fit_card(const CardLayout& layout, const CardContent& content, const TextFace& face,
-                    double smallest) {
-  FittedCard card{layout.width(), layout.height, {}};
-  double left = 0;
-  for (const PanelShape& shape : layout.panels) {
-    FittedPanel panel{shape.kind, left, shape.width, is_turned(shape.kind), {}};
-    left += shape.width;
-    const auto [width, height] = text_box(panel, layout.height);
-    const std::vector<CardLine>& lines = content.of(shape.kind);
+                    const TextSizes& sizes, const std::optional<Cover>& cover) {
+  FittedCard card{layout.width(), layout.height, {}, cover, std::nullopt};
+  const auto fitted = [&](const FittedPanel& shape, const std::vector<CardLine>& lines,
+                          double box_height) {
+    FittedPanel panel = shape;
+    const auto [width, height] = text_box(panel, box_height);
     const bool has_list = std::any_of(lines.begin(), lines.end(), [](const CardLine& line) {
       return line.role == Role::title || line.role == Role::heading;
     });
-    const FittingRules rules = rules_for(shape.kind, has_list, smallest);
+    const FittingRules rules = rules_for(panel.kind, has_list, sizes, content.wrap_titles);
     panel.fit = fit_panel(face, lines, width, height, rules);
     // Bottom line 1 goes on the spine only when it fits there.
-    if (!panel.fit.fits() && shape.kind == PanelKind::spine &&
+    if (!panel.fit.fits() && panel.kind == PanelKind::spine &&
         content.spine_needed < lines.size()) {
       const std::vector<CardLine> needed(lines.begin(),
                                          lines.begin() + static_cast<long>(content.spine_needed));
       panel.fit = fit_panel(face, needed, width, height, rules);
     }
     if (!panel.fit.fits()) {
-      throw output::ToolError("the " + std::string(panel_name(shape.kind)) +
+      throw output::ToolError("the " + std::string(panel_name(panel.kind)) +
                               " panel overflows by " + inches(panel.fit.overflow / points) +
-                              " in at " + points_text(smallest) +
+                              " in at " + points_text(sizes.smallest) +
                               " pt: use a smaller --min-size, fewer titles or another --layout");
     }
-    card.panels.push_back(std::move(panel));
+    return panel;
+  };
+  double left = 0;
+  for (const PanelShape& shape : layout.panels) {
+    FittedPanel panel{shape.kind, left, shape.width, is_turned(shape.kind), 0, {}};
+    left += shape.width;
+    const std::vector<CardLine>& lines = content.of(shape.kind);
+    if (cover && shape.kind == PanelKind::front) {
+      panel.text_top = layout.height - band_height;
+      card.panels.push_back(fitted(panel, lines, band_height));
+      if (!layout.has(PanelKind::inside) && !content.inside.empty()) {
+        panel.kind = PanelKind::inside;
+        panel.text_top = 0;
+        card.behind_front = fitted(panel, content.inside, layout.height);
+      }
+      continue;
+    }
+    card.panels.push_back(fitted(panel, lines, layout.height));
   }
   return card;
 }
@@ -192,25 +261,52 @@ SheetPlan plan_sheet(const FittedCard& card, const SheetFinish& finish) {
 void card_sheets(const FittedCard& card, const TextFace& face, const SheetFinish& finish,
                  long copies, const std::function<void(output::OutputPage&&)>& add_page) {
   const SheetPlan plan = plan_sheet(card, finish);
-  std::size_t marks = 0;
-  for (const FittedPanel& panel : card.panels) {
+  const auto marks_of = [](const FittedPanel& panel) {
+    std::size_t marks = 0;
     for (const PlacedLine& placed : panel.fit.lines) {
       marks += placed.line.text.size();
     }
+    return marks;
+  };
+  std::size_t marks = 0;
+  for (const FittedPanel& panel : card.panels) {
+    marks += marks_of(panel);
   }
+  const auto corner = [plan](int i) {
+    return std::pair{plan.left + (i % plan.columns) * plan.pitch_x,
+                     plan.top + (i / plan.columns) * plan.pitch_y};
+  };
   for (long drawn = 0; drawn < copies; drawn += plan.cards()) {
     const int on_sheet = static_cast<int>(std::min<long>(plan.cards(), copies - drawn));
     add_page({finish.paper.width, finish.paper.height,
-              [&card, &face, finish, plan, on_sheet](cairo_t* cairo) {
+              [&card, &face, finish, corner, on_sheet](cairo_t* cairo) {
                 for (int i = 0; i < on_sheet; ++i) {
                   cairo_save(cairo);
-                  cairo_translate(cairo, plan.left + (i % plan.columns) * plan.pitch_x,
-                                  plan.top + (i / plan.columns) * plan.pitch_y);
+                  const auto [x, y] = corner(i);
+                  cairo_translate(cairo, x, y);
                   draw_card(cairo, card, face, finish);
                   cairo_restore(cairo);
                 }
               },
               marks * static_cast<std::size_t>(on_sheet)});
+    if (!card.behind_front) {
+      continue;
+    }
+    // Across the long edge, the card's left edge is the right edge behind it.
+    FittedPanel behind = *card.behind_front;
+    behind.left = card.width - behind.left - behind.width;
+    add_page({finish.paper.width, finish.paper.height,
+              [&face, finish, corner, on_sheet, behind, width = card.width](cairo_t* cairo) {
+                for (int i = 0; i < on_sheet; ++i) {
+                  cairo_save(cairo);
+                  const auto [x, y] = corner(i);
+                  cairo_translate(cairo, finish.paper.width - x - width + finish.duplex_offset[0],
+                                  y + finish.duplex_offset[1]);
+                  draw_panel_text(cairo, behind, face, white);
+                  cairo_restore(cairo);
+                }
+              },
+              marks_of(behind) * static_cast<std::size_t>(on_sheet)});
   }
 }
 

@@ -1,6 +1,8 @@
 // The lines of a panel set as large as they fit in its box, down to a smallest size: the
 // cassette name larger than the rest, a list of titles in two columns when that lets it be
-// larger. Lengths are in points, in the panel's own frame (along the spine for a turned one).
+// larger, each title's time in a column of its own at the right, and titles wrapped onto
+// further lines where the content asks for it. Lengths are in points, in the panel's own frame
+// (along the spine for a turned one).
 #pragma once
 
 #include <optional>
@@ -11,6 +13,7 @@
 
 namespace cassette::card {
 
+// A line, or a part of a wrapped title, or a title's time, where it is set.
 struct PlacedLine {
   CardLine line;
   double size = 0;
@@ -23,6 +26,7 @@ struct FittingRules {
   double largest = 12;  // of the plain lines; the name is larger
   double smallest = 5;
   bool columns = false;  // a list may go in two columns
+  bool wrap = false;     // a title too wide for its column goes on over more lines
 };
 
 struct PanelFit {

@@ -82,6 +82,8 @@ class PangoFace : public TextFace {
     pango_cairo_show_layout(cairo, layout.get());
   }
 
+  std::string shown_text(const CardLine& line) const override { return pc_to_utf8(line.text); }
+
  private:
   GObjectHandle<PangoLayout> layout_of(const CardLine& line, double size) const {
     GObjectHandle<PangoLayout> layout(pango_layout_new(context_.get()));
@@ -102,43 +104,59 @@ class PangoFace : public TextFace {
 };
 
 // The preview's characters, a line of them as high as the size: the name and the headings
-// emphasised, as the printer strikes them.
+// emphasised, as the printer strikes them. Each code takes its cell, blank for one that the
+// character table prints nothing for.
 class DotMatrixFace : public TextFace {
  public:
+  explicit DotMatrixFace(Charset charset) : charset_(charset) {}
+
   TextExtent measure(const CardLine& line, double size) const override {
     return {font_size(size) * advance(style_of(line)) * static_cast<double>(line.text.size()),
             size};
   }
 
   void draw(cairo_t* cairo, const CardLine& line, double size) const override {
-    const preview::Style style = style_of(line);
-    std::vector<cairo_glyph_t> glyphs;
-    std::vector<cairo_text_cluster_t> clusters;
-    std::string text;
-    // Each glyph is its PC code, and stands for that code's Unicode character in the file.
-    for (const char code : line.text) {
-      const std::string character = pc_to_utf8(std::string_view(&code, 1));
-      glyphs.push_back({static_cast<unsigned char>(code),
-                        advance(style) * static_cast<double>(glyphs.size()),
-                        preview::glyph_baseline});
-      clusters.push_back({static_cast<int>(character.size()), 1});
-      text += character;
-    }
     double x = 0;
     double y = 0;
     cairo_get_current_point(cairo, &x, &y);
     cairo_save(cairo);
     cairo_translate(cairo, x, y);
     cairo_scale(cairo, font_size(size), font_size(size));
-    preview::use_exact_glyph_metrics(cairo);
-    preview::use_dot_matrix_face(cairo, style);
-    cairo_show_text_glyphs(cairo, text.data(), static_cast<int>(text.size()), glyphs.data(),
-                           static_cast<int>(glyphs.size()), clusters.data(),
-                           static_cast<int>(clusters.size()), cairo_text_cluster_flags_t{});
+    // A run of characters for each stretch in or out of italics.
+    const std::vector<preview::PrintedCharacter> cells = printed(line);
+    preview::Style style = style_of(line);
+    for (std::size_t first = 0; first < cells.size();) {
+      std::size_t end = first;
+      std::string codes;
+      while (end < cells.size() && cells[end].italic == cells[first].italic) {
+        codes += cells[end++].code;
+      }
+      style.italic = cells[first].italic;
+      preview::show_dot_matrix_text(cairo, advance(style) * static_cast<double>(first), 0, codes,
+                                    style);
+      first = end;
+    }
     cairo_restore(cairo);
   }
 
+  std::string shown_text(const CardLine& line) const override {
+    std::string codes;
+    for (const preview::PrintedCharacter& cell : printed(line)) {
+      codes += cell.code;
+    }
+    return pc_to_utf8(codes);
+  }
+
  private:
+  std::vector<preview::PrintedCharacter> printed(const CardLine& line) const {
+    std::vector<preview::PrintedCharacter> cells;
+    for (const char code : line.text) {
+      cells.push_back(preview::printed_character(static_cast<unsigned char>(code), charset_)
+                          .value_or(preview::PrintedCharacter{}));
+    }
+    return cells;
+  }
+
   // A line of the face is 10/72 of an inch at a size of 1: the points of an inch of it.
   static double font_size(double size) { return size * 72 / 10; }
 
@@ -153,13 +171,15 @@ class DotMatrixFace : public TextFace {
     return static_cast<double>(preview::character_width(style)) /
            preview::horizontal_units_per_inch;
   }
+
+  Charset charset_;
 };
 
 }  // namespace
 
-std::unique_ptr<TextFace> text_face(const std::string& family) {
+std::unique_ptr<TextFace> text_face(const std::string& family, Charset charset) {
   if (family == dot_matrix_font) {
-    return std::make_unique<DotMatrixFace>();
+    return std::make_unique<DotMatrixFace>(charset);
   }
   return std::make_unique<PangoFace>(family);
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "card/content/card_content.h"
+#include "preview/printer/character_table.h"
 
 namespace cassette::card {
 
@@ -23,12 +24,18 @@ class TextFace {
   virtual TextExtent measure(const CardLine& line, double size) const = 0;
   // Draws the line with its top left corner at the current point of a context in points.
   virtual void draw(cairo_t* cairo, const CardLine& line, double size) const = 0;
+  // What the drawing of the line shows, as UTF-8.
+  virtual std::string shown_text(const CardLine& line) const = 0;
 };
 
 inline constexpr const char* dot_matrix_font = "dot-matrix";
 
-// The font family as fontconfig has it, or the dot-matrix characters for "dot-matrix". Throws
-// ToolError for a family that is not installed.
-std::unique_ptr<TextFace> text_face(const std::string& family);
+// The character table the dot-matrix characters are printed with.
+using preview::Charset;
+
+// The font family as fontconfig has it, or the dot-matrix characters for "dot-matrix", as a
+// printer set to the character table prints them. Throws ToolError for a family that is not
+// installed.
+std::unique_ptr<TextFace> text_face(const std::string& family, Charset charset);
 
 }  // namespace cassette::card

@@ -48,6 +48,9 @@ audio files, or - for a text list on standard input.
       --shorten            cut titles fairly until the label fits: first
                              what is in brackets, then the artists, then the
                              longest titles by their last words
+      --ascii              store plain letters for the accented letters and
+                             symbols of the PC character set, which an MX-80
+                             prints as nothing or in italics
       --print COPIES       print COPIES of each label written
       --port N             the printer port to print on, 1 to 3 (default 1)
   -h, --help               show this help and end
@@ -66,7 +69,7 @@ struct OptionName {
   Takes takes;
 };
 
-constexpr std::array<OptionName, 14> known_options = {{
+constexpr std::array<OptionName, 15> known_options = {{
     {"--name", 0, Takes::value},
     {"--title-format", 0, Takes::value},
     {"--side", 0, Takes::value},
@@ -77,6 +80,7 @@ constexpr std::array<OptionName, 14> known_options = {{
     {"--output", 'o', Takes::value},
     {"--force", 0, Takes::nothing},
     {"--shorten", 0, Takes::nothing},
+    {"--ascii", 0, Takes::nothing},
     {"--print", 0, Takes::value},
     {"--port", 0, Takes::value},
     {"--help", 'h', Takes::nothing},
@@ -167,6 +171,7 @@ void take_value(MakeOptions& options, const OptionName& option, std::string_view
 void take_flag(MakeOptions& options, std::string_view name) {
   (name == "--summary" ? options.summary
    : name == "--force" ? options.force
+   : name == "--ascii" ? options.ascii
                        : options.shorten) = true;
 }
 

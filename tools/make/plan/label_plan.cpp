@@ -8,6 +8,7 @@
 #include "make/plan/label_fit.h"
 #include "make/plan/label_path.h"
 #include "make/plan/label_texts.h"
+#include "make/plan/mx80_notice.h"
 #include "make/plan/quote_notices.h"
 #include "make/plan/side_summary.h"
 #include "make/sides/side_fields.h"
@@ -83,7 +84,8 @@ std::vector<BottomLines> bottom_lines(const SidePlan& plan, const tracks::Source
 
 std::optional<LabelPlan> plan_labels(const MakeOptions& options, MakeStreams& streams) {
   output::Diagnostics& diagnostics = streams.diagnostics;
-  LabelTexts texts(diagnostics, options.shorten);
+  LabelTexts texts(diagnostics, options.shorten,
+                   options.ascii ? PcTranscoder::Letters::plain : PcTranscoder::Letters::pc);
   // No label takes more titles than the table holds, nor a tape more than
   // both sides' tables: a longer list is refused once that many are read.
   const auto most_titles =
@@ -129,6 +131,7 @@ std::optional<LabelPlan> plan_labels(const MakeOptions& options, MakeStreams& st
   if (diagnostics.failed()) {
     return std::nullopt;
   }
+  tell_mx80_characters(planned, diagnostics);
   LabelPlan labels{std::move(planned), std::nullopt};
   if (options.summary) {
     labels.summary = PlanSummary{std::move(summary), read.tracks, options.tape};

@@ -14,8 +14,8 @@ namespace cassette::make {
 // every change told, and fitted to their lines.
 class LabelTexts {
  public:
-  LabelTexts(output::Diagnostics& diagnostics, bool shorten)
-      : diagnostics_(diagnostics), shorten_(shorten) {}
+  LabelTexts(output::Diagnostics& diagnostics, bool shorten, PcTranscoder::Letters letters)
+      : diagnostics_(diagnostics), shorten_(shorten), transcoder_(letters) {}
 
   // The PC text of a UTF-8 text, told when characters were changed.
   Text pc_text(const std::string& utf8, const std::string& where);

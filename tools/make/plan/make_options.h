@@ -31,6 +31,7 @@ struct MakeOptions {
   OutputPlace output;
   bool force = false;
   bool shorten = false;
+  bool ascii = false;  // plain letters for the PC set's upper half
   // Copies to print of each label written; none: nothing is printed.
   std::optional<int> copies;
   int port = 1;

@@ -30,13 +30,16 @@ std::string utf8_of(char32_t character) {
   return bytes;
 }
 
+constexpr std::uint8_t upper_half = 0x80;
+
 bool is_printable_code(std::uint8_t code) {
   return code >= 0x20 && code != 0x7F;
 }
 
 }  // namespace
 
-PcTranscoder::PcTranscoder() : utf8_locale_(newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr)) {
+PcTranscoder::PcTranscoder(Letters letters)
+    : letters_(letters), utf8_locale_(newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr)) {
   if (utf8_locale_ == nullptr) {
     throw std::runtime_error("no C.UTF-8 locale to transliterate in");
   }
@@ -56,11 +59,12 @@ PcTranscoder::Result PcTranscoder::convert(std::string_view utf8) {
   Result result;
   for (const char32_t character : tracks::utf8_characters(utf8).value_or(std::u32string{})) {
     const std::optional<std::uint8_t> code = pc_from_unicode(character);
-    if (code && is_printable_code(*code) && character >= 0x20) {
+    const bool in_set = code && is_printable_code(*code) && character >= 0x20;
+    if (in_set && (letters_ == Letters::pc || *code < upper_half)) {
       result.text += static_cast<char>(*code);
     } else {
       result.text += transliterated(character);
-      result.changed = true;
+      result.changed = result.changed || !in_set;
     }
   }
   return result;

@@ -1,23 +1,14 @@
 #include "make/plan/quote_notices.h"
 
-#include <vector>
-
 #include "labelfile/label_file.h"
+#include "make/plan/label_lines.h"
 #include "platform/codec/pc_charset.h"
 
 namespace cassette::make {
 
 void tell_changed_quotes(const Text& path, const LabelRecord& label,
                          output::Diagnostics& diagnostics) {
-  std::vector<const Text*> lines = {&label.name};
-  for (const Text& line : label.lines) {
-    lines.push_back(&line);
-  }
-  for (const Text& line : label.bottom_lines) {
-    lines.push_back(&line);
-  }
-  lines.push_back(&label.side);
-  for (const Text* line : lines) {
+  for (const Text* line : label_lines(label)) {
     if (stored_line_changes_quotes(*line)) {
       diagnostics.notice(pc_to_utf8(path),
                          "\"" + pc_to_utf8(*line) +

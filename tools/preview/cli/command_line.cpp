@@ -13,38 +13,14 @@
 namespace cassette::preview {
 namespace {
 
-constexpr double millimetres_per_inch = 25.4;
 constexpr double min_label_side = 0.25;
 constexpr double max_label_width = 9;
 constexpr double max_label_height = 22;
 constexpr double max_offset = 2;  // inches: more is not a printer's error but a wrong sheet
 
-// Two numbers joined by `separator`, in inches, or in millimetres with "mm" after the second
-// ("in" may be written too); converted to inches.
-std::optional<std::pair<double, double>> parse_inches_pair(std::string_view text, char separator) {
-  double scale = 1;
-  if (text.ends_with("mm")) {
-    text.remove_suffix(2);
-    scale = 1 / millimetres_per_inch;
-  } else if (text.ends_with("in")) {
-    text.remove_suffix(2);
-  }
-  const std::size_t split = text.find(separator);
-  if (split == std::string_view::npos) {
-    return std::nullopt;
-  }
-  const auto first = output::whole_number<double>(text.substr(0, split));
-  const auto second = output::whole_number<double>(text.substr(split + 1));
-  // "nan" and "inf" are numbers to from_chars, but no length.
-  if (!first || !second || !std::isfinite(*first) || !std::isfinite(*second)) {
-    return std::nullopt;
-  }
-  return std::pair{*first * scale, *second * scale};
-}
-
 // "WxH" in inches, or "WxHmm".
 std::optional<LabelSize> parse_label_size(std::string_view text) {
-  const auto sides = parse_inches_pair(text, 'x');
+  const auto sides = output::parse_inches_pair(text, 'x');
   if (!sides) {
     return std::nullopt;
   }
@@ -99,7 +75,7 @@ class ArgumentReader {
 
 // "X,Y" in inches, or "X,Ymm"; each may be negative.
 std::optional<std::pair<double, double>> parse_offset(std::string_view text) {
-  const auto offset = parse_inches_pair(text, ',');
+  const auto offset = output::parse_inches_pair(text, ',');
   if (!offset || std::abs(offset->first) > max_offset || std::abs(offset->second) > max_offset) {
     return std::nullopt;
   }
@@ -176,6 +152,17 @@ constexpr OptionEntry option_table[] = {
          bad_value(option, value, "a resolution from 50 to 1200 dots per inch");
        }
        options_of(reading).dots_per_inch = *dots;
+     }},
+    {"", "--charset", "SET",
+     "the character table the printer is set to: mx80, the\n"
+     "  MX-80's, with italics for A0 to FE and control codes\n"
+     "  for 80 to 9F (default), or pc437: the PC's letters,\n"
+     "  symbols and graphics, as on an Epson set to PC 437",
+     [](Reading& reading, std::string_view option, std::string_view value) {
+       if (value != "mx80" && value != "pc437") {
+         bad_value(option, value, "mx80 or pc437");
+       }
+       options_of(reading).charset = value == "mx80" ? Charset::mx80 : Charset::pc437;
      }},
     {"", "--stock", "KIND",
      "labels: cassette labels on pin-feed stock (default);\n"

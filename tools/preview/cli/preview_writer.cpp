@@ -37,10 +37,12 @@ PassResult draw_pass(const Choices& choices, StreamInput& input, output::PageWri
                             ? label_sheet_composer(*choices.sheet, choices.options.printing, writer)
                             : stock_composer(choices.options.stock, writer);
   PassResult result;
-  StreamInterpreter interpreter([&](Page&& page) {
-    ++result.forms;
-    composer->add_form(std::move(page), choices.options.pages.holds(result.forms));
-  });
+  StreamInterpreter interpreter(
+      [&](Page&& page) {
+        ++result.forms;
+        composer->add_form(std::move(page), choices.options.pages.holds(result.forms));
+      },
+      choices.options.charset);
   input.read([&](std::span<const std::uint8_t> bytes) {
     interpreter.feed(bytes);
     return !interpreter.cut_short() && interpreter.overfull_page() == 0;

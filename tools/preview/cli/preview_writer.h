@@ -11,6 +11,7 @@
 #include "preview/cli/page_range.h"
 #include "preview/layout/sheet_printing.h"
 #include "preview/layout/stock_layout.h"
+#include "preview/printer/character_table.h"
 #include "sheets/label_templates.h"
 
 namespace cassette::preview {
@@ -32,6 +33,7 @@ struct PreviewOptions {
   OutputFormat format = OutputFormat::pdf;
   PageRange pages;
   int dots_per_inch = default_dots_per_inch;  // for a PNG
+  Charset charset = Charset::mx80;            // the printer's setting
   StockSettings stock;
   std::string sheet;  // "BRAND PART" of a template; empty: pin-feed stock
   SheetPrinting printing;

@@ -4,25 +4,18 @@
 
 #include <cairo.h>
 
+#include <string_view>
+
 #include "preview/printer/page_model.h"
 
 namespace cassette::preview {
 
-// Sets the style's face (one for each style, as every style strikes other dots, kept for the
-// whole run) at its size in a context whose units are inches: the glyph's origin is
-// the left edge of its cell on its baseline, glyph_baseline below the top of the line, and it
-// advances by the style's character width. On the baseline, below the capitals, a PDF reader
-// that places text by it finds the characters where their dots are, in reading order.
-void use_dot_matrix_face(cairo_t* cairo, const Style& style);
-inline constexpr double glyph_baseline = 7.0 / 72;
-
-// A glyph of the face is a character's code, plus a multiple of this for a glyph that a PDF
-// reader is to take for the character and as many blanks after it: the same dots, another
-// text.
-inline constexpr unsigned long glyph_blanks_step = 1ul << 21;  // past every character's code
-
-// Font options that keep every advance exact, for the characters to land where the printer put
-// them.
-void use_exact_glyph_metrics(cairo_t* cairo);
+// Shows the characters (codes of the dot-matrix font) in the style, in a context whose units
+// are inches of the print: the left edge of the first one's cell and the top of its line at
+// (x, top), each cell the style's character width on from the last. A PDF reader is given
+// each character as the PC character set has its code, with the blanks between words, and
+// finds each one in a box of the band of the line its dots reach.
+void show_dot_matrix_text(cairo_t* cairo, double x, double top, std::string_view codes,
+                          const Style& style);
 
 }  // namespace cassette::preview

@@ -147,9 +147,8 @@ Command read_escape(std::span<const std::uint8_t> stream) {
 
 }  // namespace
 
-Command read_command(std::span<const std::uint8_t> stream) {
-  const std::uint8_t byte = stream[0];
-  const auto code = static_cast<std::uint8_t>(byte >= 0x80 && byte < 0xA0 ? byte - 0x80 : byte);
+Command read_command(std::span<const std::uint8_t> stream, Charset charset) {
+  const std::uint8_t code = command_code(stream[0], charset);
   if (code == escape_byte) {
     return read_escape(stream);
   }

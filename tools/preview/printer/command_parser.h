@@ -6,13 +6,15 @@
 #include <cstdint>
 #include <span>
 
+#include "preview/printer/character_table.h"
+
 namespace cassette::preview {
 
 inline constexpr std::uint8_t escape_byte = 0x1B;
 
 struct Command {
-  // The byte itself, or for an escape sequence the command byte after ESC. The printer reads
-  // 80 to 9F as the control codes 00 to 1F, so those arrive here folded.
+  // The byte itself, or for an escape sequence the command byte after ESC; a byte that the
+  // character table reads as a control code (the MX-80's 80 to 9F) arrives here as that code.
   std::uint8_t code = 0;
   bool escape = false;
   // For an escape sequence the bytes after the command byte; for a tab-stop list only the
@@ -23,6 +25,6 @@ struct Command {
 };
 
 // The command at the start of stream, which must not be empty.
-Command read_command(std::span<const std::uint8_t> stream);
+Command read_command(std::span<const std::uint8_t> stream, Charset charset = Charset::mx80);
 
 }  // namespace cassette::preview

@@ -25,8 +25,6 @@ constexpr std::uint8_t shift_in_code = 0x0F;   // condensed on
 constexpr std::uint8_t dc2_code = 0x12;        // condensed off
 constexpr std::uint8_t dc4_code = 0x14;        // expanded line off
 constexpr std::uint8_t first_printable = 0x20;
-constexpr std::uint8_t delete_code = 0x7F;
-constexpr std::uint8_t first_italic = 0xA0;  // A0 to FE print 20 to 7E in italics
 
 constexpr int sixth_inch = vertical_units_per_inch / 6;
 constexpr int default_form_length = 66 * sixth_inch;  // 11 inches
@@ -88,7 +86,7 @@ std::vector<int> default_tab_stops() {
 
 class Printer {
  public:
-  explicit Printer(PageSink sink) : sink_(std::move(sink)) {}
+  Printer(PageSink sink, Charset charset) : sink_(std::move(sink)), charset_(charset) {}
 
   void execute(const Command& command) {
     if (command.escape) {
@@ -268,11 +266,12 @@ class Printer {
   }
 
   void print(std::uint8_t code) {
-    if ((code & 0x7F) == delete_code) {
+    const std::optional<PrintedCharacter> printed = printed_character(code, charset_);
+    if (!printed) {
       return;
     }
-    const bool italic_code = code >= first_italic;
-    const auto character = static_cast<char>(code & 0x7F);
+    const bool italic_code = printed->italic;
+    const char character = printed->code;
     Style style = printed_style(modes_, italic_code);
     if (x_ + character_width(style) > right_margin_ && x_ > left_margin_) {
       // The line is full: the printer starts a new one by itself.
@@ -546,6 +545,7 @@ class Printer {
   }
 
   PageSink sink_;
+  Charset charset_;
   std::size_t pages_ = 1;  // the one in progress included
   bool cut_short_ = false;
   std::size_t marks_ = 0;          // on the page in progress
@@ -563,8 +563,8 @@ class Printer {
   std::vector<int> vertical_stops_;
 };
 
-StreamInterpreter::StreamInterpreter(PageSink sink)
-    : printer_(std::make_unique<Printer>(std::move(sink))) {}
+StreamInterpreter::StreamInterpreter(PageSink sink, Charset charset)
+    : printer_(std::make_unique<Printer>(std::move(sink), charset)), charset_(charset) {}
 
 StreamInterpreter::~StreamInterpreter() = default;
 
@@ -579,7 +579,7 @@ std::size_t StreamInterpreter::overfull_page() const {
 std::span<const std::uint8_t> StreamInterpreter::run(std::span<const std::uint8_t> stream,
                                                      bool at_end) {
   while (!stream.empty() && !printer_->stopped()) {
-    const Command command = read_command(stream);
+    const Command command = read_command(stream, charset_);
     if (command.truncated && !at_end) {
       break;  // the rest of it is still to come
     }
@@ -609,9 +609,10 @@ void StreamInterpreter::finish() {
   printer_->finish();
 }
 
-PageModel interpret(std::span<const std::uint8_t> stream) {
+PageModel interpret(std::span<const std::uint8_t> stream, Charset charset) {
   PageModel model;
-  StreamInterpreter interpreter([&model](Page&& page) { model.pages.push_back(std::move(page)); });
+  StreamInterpreter interpreter([&model](Page&& page) { model.pages.push_back(std::move(page)); },
+                                charset);
   interpreter.feed(stream);
   interpreter.finish();
   model.cut_short = interpreter.cut_short();

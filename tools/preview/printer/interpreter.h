@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "preview/printer/character_table.h"
 #include "preview/printer/page_model.h"
 
 namespace cassette::preview {
@@ -34,10 +35,11 @@ class Printer;
 
 // The stream may arrive in pieces of any size; a command split between two pieces is run when
 // its last byte arrives. Every form the stream fed or printed on goes to the sink; a last form
-// left untouched (after the closing form feed) is not a page. Any byte stream is accepted.
+// left untouched (after the closing form feed) is not a page. Any byte stream is accepted. The
+// printer prints with the character table it is set to.
 class StreamInterpreter {
  public:
-  explicit StreamInterpreter(PageSink sink);
+  explicit StreamInterpreter(PageSink sink, Charset charset = Charset::mx80);
   ~StreamInterpreter();
   StreamInterpreter(const StreamInterpreter&) = delete;
   StreamInterpreter& operator=(const StreamInterpreter&) = delete;
@@ -57,10 +59,11 @@ class StreamInterpreter {
   std::span<const std::uint8_t> run(std::span<const std::uint8_t> stream, bool at_end);
 
   std::unique_ptr<Printer> printer_;
+  Charset charset_;
   std::vector<std::uint8_t> pending_;  // the start of a command still being received
 };
 
 // The whole stream at once, every page kept.
-PageModel interpret(std::span<const std::uint8_t> stream);
+PageModel interpret(std::span<const std::uint8_t> stream, Charset charset = Charset::mx80);
 
 }  // namespace cassette::preview

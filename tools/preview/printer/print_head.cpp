@@ -39,13 +39,31 @@ std::vector<Dot> strikes(const Style& style, double half_dot) {
   return offsets;
 }
 
+double rows_top(const Style& style) {
+  return style.script == Script::subscript ? subscript_drop : 0;
+}
+
+double row_pitch(const Style& style) {
+  return style.script == Script::none ? pin_pitch : pin_pitch / 2;
+}
+
 }  // namespace
+
+Band character_band(const Style& style) {
+  const double top = rows_top(style);
+  if (style.underline) {
+    return {top, line_depth - top};
+  }
+  // The rows, and below them what the double strike and the ink's spread add to a full line.
+  constexpr double below_rows = line_depth - glyph_rows * pin_pitch;
+  return {top, glyph_rows * row_pitch(style) + below_rows};
+}
 
 std::vector<Dot> character_dots(char character, const Style& style) {
   const double width = inches_across(character_width(style));
   const double half_dot = width / half_dots_per_cell;
-  const double row_pitch = style.script == Script::none ? pin_pitch : pin_pitch / 2;
-  const double rows_top = style.script == Script::subscript ? subscript_drop : 0;
+  const double pitch = row_pitch(style);
+  const double top = rows_top(style);
   const std::vector<Dot> offsets = strikes(style, half_dot);
   std::vector<Dot> dots;
   const auto strike = [&](double x, double y) {
@@ -57,8 +75,8 @@ std::vector<Dot> character_dots(char character, const Style& style) {
   for (int row = 0; row < glyph_rows; ++row) {
     const double slant = style.italic ? (baseline_row - row) * half_dot / 2 : 0;
     for (int column = 0; column < glyph_columns; ++column) {
-      if ((rows[row] & (0x10 >> column)) != 0) {
-        strike((1 + 2 * column) * half_dot + slant, rows_top + (row + 0.5) * row_pitch);
+      if ((rows[row] & (1 << (glyph_columns - 1 - column))) != 0) {
+        strike((1 + 2 * column) * half_dot + slant, top + (row + 0.5) * pitch);
       }
     }
   }

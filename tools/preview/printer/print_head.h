@@ -45,4 +45,13 @@ inline constexpr double dot_diameter = 0.0135;
 // them, in inches.
 inline constexpr double line_depth = 10.0 / 72;
 
+// The band of its line that a character's dots reach, in inches down from the line's top: the
+// whole line, or for a super- or subscript the upper or the lower part of it that its rows
+// take at half the pitch (with the underline, down to the ninth pin).
+struct Band {
+  double top = 0;
+  double depth = 0;
+};
+Band character_band(const Style& style);
+
 }  // namespace cassette::preview
