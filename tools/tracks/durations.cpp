@@ -1,21 +1,19 @@
 #include "tracks/durations.h"
 
-#include <charconv>
 #include <vector>
+
+#include "output/whole_number.h"
 
 namespace cassette::tracks {
 
 namespace {
 
-std::optional<int> whole_number(std::string_view digits) {
-  int value = 0;
-  const auto end = digits.data() + digits.size();
-  const auto [stop, error] = std::from_chars(digits.data(), end, value);
-  if (digits.empty() || digits.size() > 5 || digits.front() < '0' || digits.front() > '9' ||
-      error != std::errc() || stop != end) {
+// A field of a duration: one to five digits, no sign.
+std::optional<int> field_number(std::string_view digits) {
+  if (digits.size() > 5 || digits.empty() || digits.front() < '0' || digits.front() > '9') {
     return std::nullopt;
   }
-  return value;
+  return output::whole_number<int>(digits);
 }
 
 std::string two_digits(std::int64_t value) {
@@ -37,7 +35,7 @@ std::optional<int> parse_duration(std::string_view text) {
   }
   int seconds = 0;
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    const std::optional<int> value = whole_number(parts[i]);
+    const std::optional<int> value = field_number(parts[i]);
     // Every part after the first is two digits below 60.
     if (!value || (i > 0 && (parts[i].size() != 2 || *value >= 60))) {
       return std::nullopt;
