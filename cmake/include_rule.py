@@ -87,7 +87,7 @@ LAYERS = {
     # The track sources: readers of lists, playlists, CUE sheets, tags and directories, giving
     # tracks of UTF-8 texts and telling their problems through the tools' diagnostics.
     "tools/tracks": layer(("tools/output/diagnostics.h", "tools/output/whole_number.h",
-                           "src/services/values/text.h"), *STANDARD,
+                           "src/services/values/text.h", "src/platform/codec/utf8.h"), *STANDARD,
                           "io", "taglib", "libcue"),
     # A record's cover is a picture file of a bounded size, read as the tools read the user's.
     "tools/tracks/cover_art.cpp": layer(("tools/output/diagnostics.h",

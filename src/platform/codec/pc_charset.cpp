@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "platform/codec/utf8.h"
+
 namespace cassette {
 
 namespace {
@@ -100,18 +102,7 @@ char pc_to_ascii(std::uint8_t code) {
 std::string pc_to_utf8(std::string_view text) {
   std::string utf8;
   for (const char byte : text) {
-    const char32_t c = pc_to_unicode(static_cast<std::uint8_t>(byte));
-    if (c < 0x80) {
-      utf8 += static_cast<char>(c);
-    } else if (c < 0x800) {
-      utf8 += static_cast<char>(0xC0 | (c >> 6));
-      utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      // Every glyph of the set lies in the Basic Multilingual Plane.
-      utf8 += static_cast<char>(0xE0 | (c >> 12));
-      utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    append_utf8(utf8, pc_to_unicode(static_cast<std::uint8_t>(byte)));
   }
   return utf8;
 }

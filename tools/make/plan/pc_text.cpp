@@ -4,31 +4,12 @@
 #include <stdexcept>
 
 #include "platform/codec/pc_charset.h"
+#include "platform/codec/utf8.h"
 #include "tracks/utf8_text.h"
 
 namespace cassette::make {
 
 namespace {
-
-std::string utf8_of(char32_t character) {
-  std::string bytes;
-  if (character < 0x80) {
-    bytes += static_cast<char>(character);
-  } else if (character < 0x800) {
-    bytes += static_cast<char>(0xC0 | (character >> 6));
-    bytes += static_cast<char>(0x80 | (character & 0x3F));
-  } else if (character < 0x10000) {
-    bytes += static_cast<char>(0xE0 | (character >> 12));
-    bytes += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-    bytes += static_cast<char>(0x80 | (character & 0x3F));
-  } else {
-    bytes += static_cast<char>(0xF0 | (character >> 18));
-    bytes += static_cast<char>(0x80 | ((character >> 12) & 0x3F));
-    bytes += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-    bytes += static_cast<char>(0x80 | (character & 0x3F));
-  }
-  return bytes;
-}
 
 constexpr std::uint8_t upper_half = 0x80;
 
@@ -74,7 +55,8 @@ std::string PcTranscoder::transliterated(char32_t character) {
   if (character < 0x20 || character == 0x7F) {
     return " ";
   }
-  std::string in = utf8_of(character);
+  std::string in;
+  append_utf8(in, character);
   std::array<char, 32> out{};
   char* in_next = in.data();
   std::size_t in_left = in.size();
